@@ -1,0 +1,2 @@
+'use strict';
+// This engine is not built yet: it publishes nothing.

@@ -1,0 +1,78 @@
+'use strict';
+// Loads the user-interface documents exactly as the build packs them: from the
+// build tree's site folder (QUORVEL_SITE_DIR, default build/site), each document
+// evaluated as a classic script in a fresh context, the way the page evaluates it.
+const fs = require('node:fs');
+const path = require('node:path');
+const vm = require('node:vm');
+
+const repoRoot = path.resolve(__dirname, '..', '..');
+
+// Engine documents in the order the main document loads them.
+const ENGINE_ORDER = [
+  'strategy-engine',
+  'count-engine',
+  'advantage-engine',
+  'rule-engine',
+  'training-engine',
+];
+
+function siteDir() {
+  const dir = process.env.QUORVEL_SITE_DIR || path.join(repoRoot, 'build', 'site');
+  if (!fs.existsSync(path.join(dir, 'index.html'))) {
+    throw new Error(`no built documents in ${dir}: build first (cmake --build build)`);
+  }
+  return dir;
+}
+
+function readDocument(name) {
+  return fs.readFileSync(path.join(siteDir(), name), 'utf8');
+}
+
+function freshContext() {
+  return vm.createContext({ console });
+}
+
+function evaluate(context, source, filename) {
+  new vm.Script(source, { filename }).runInContext(context);
+  return context;
+}
+
+// A fresh context holding one engine document.
+function loadEngine(name, context = freshContext()) {
+  return evaluate(context, readDocument(`${name}.js`), `${name}.js`);
+}
+
+// The inline scripts of the main document, in document order, as
+// [{ source: 'app/x.js', code }]. The packer marks each with data-source.
+function inlineScripts() {
+  const html = readDocument('index.html');
+  const scripts = [];
+  const re = /<script data-source="([^"]+)">([\s\S]*?)<\/script>/g;
+  let m;
+  while ((m = re.exec(html)) !== null) scripts.push({ source: m[1], code: m[2] });
+  return scripts;
+}
+
+// A fresh context with every engine and every controller script of the main
+// document evaluated in page order, without a DOM. Controller scripts must not
+// touch the DOM at load; the start-up script only runs when a document exists.
+// Returns the context; lexical top-level names are reachable with get(name).
+function loadController() {
+  const context = freshContext();
+  context.window = context;
+  for (const name of ENGINE_ORDER) loadEngine(name, context);
+  for (const { source, code } of inlineScripts()) evaluate(context, code, source);
+  const get = (expr) => vm.runInContext(expr, context);
+  return { context, get };
+}
+
+module.exports = {
+  ENGINE_ORDER,
+  repoRoot,
+  siteDir,
+  readDocument,
+  loadEngine,
+  inlineScripts,
+  loadController,
+};
