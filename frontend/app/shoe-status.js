@@ -1,0 +1,118 @@
+'use strict';
+// The shoe as a whole: the last cards entered, how deep play has gone against
+// the cut card, an estimate of the edge from the true count, and a warning
+// when a rank has been entered more often than the shoe holds.
+
+// Oldest first, of all three sections alike.
+function lastCardChips(history) {
+  return history.slice(-10).map((entry) => ({ label: cardLabel(entry.card), group: rankGroup(entry.card) }));
+}
+
+function penetrationInfo(numDecks, cardsSeen, penetrationPct) {
+  // Nearest whole number, an exact half rounding up.
+  const roundHalfUp = (value) => Math.floor(value + 0.5);
+  const totalCards = numDecks * 52;
+  const currentPct = (cardsSeen / totalCards) * 100;
+  const cutPosition = totalCards * (penetrationPct / 100);
+  const cardsToCut = Math.max(0, roundHalfUp(cutPosition - cardsSeen));
+  let stateClass = '';
+  let tail = ' \u2014 ' + cardsToCut + ' cards to cut';
+  if (currentPct >= penetrationPct) {
+    stateClass = 'pen-past';
+    tail = ' \u2014 past typical cut card';
+  } else if (currentPct >= 0.7 * penetrationPct) {
+    stateClass = 'pen-deep';
+  }
+  return {
+    text: 'Penetration: ' + roundHalfUp(currentPct) + '% \u2022 cut at ' + formatShortest(penetrationPct) + '%' + tail,
+    stateClass,
+  };
+}
+
+// House edge in percentage points at the start of a shoe, 3:2 blackjack with
+// double after split, by deck count and ruleset key.
+const baseHouseEdges = Object.freeze({
+  6: Object.freeze({ s17: 0.42622, h17: 0.63873, enhc_s17: 0.53727, enhc_h17: 0.75015 }),
+  8: Object.freeze({ s17: 0.44686, h17: 0.66083, enhc_s17: 0.55853, enhc_h17: 0.77210 }),
+});
+
+function baseHouseEdge(numDecks, ruleset) {
+  if (!Object.prototype.hasOwnProperty.call(baseHouseEdges, numDecks)) return null;
+  const byRuleset = baseHouseEdges[numDecks];
+  return Object.prototype.hasOwnProperty.call(byRuleset, ruleset) ? byRuleset[ruleset] : null;
+}
+
+// Two decimals of the magnitude, an exact half rounding up in magnitude.
+function edgeMagnitudeText(edge) {
+  return (Math.round(Math.abs(edge) * 100) / 100).toFixed(2);
+}
+
+function playerEdgeView(edge) {
+  if (edge < 0) return { text: 'House Edge: ' + edgeMagnitudeText(edge) + '%', color: '#ef4444' };
+  if (edge > 0) return { text: 'Player Edge: +' + edgeMagnitudeText(edge) + '%', color: '#22c55e' };
+  return { text: 'Even: 0.00%', color: '#eab308' };
+}
+
+// Half a percentage point of edge per point of true count, on the system's
+// own true count. The bar spans a player edge of -4 to +4 points; beyond that
+// the pointer stays at its end while the text goes on with the full value.
+function advantageMeter(numDecks, cardsSeen, runningCount, ruleset) {
+  const decksLeft = Math.max(0.25, (numDecks * 52 - cardsSeen) / 52);
+  const tc = runningCount / decksLeft;
+  const base = baseHouseEdge(numDecks, ruleset);
+  if (base === null) return { pointer: 50, text: 'House Edge: N/A', color: '#888888' };
+  const edge = -base + 0.5 * tc;
+  const view = playerEdgeView(edge);
+  return { pointer: Math.min(Math.max(50 + 12.5 * edge, 0), 100), text: view.text, color: view.color };
+}
+
+function compositionEntries(rankCounts, numDecks) {
+  const entries = [];
+  for (const card of cardOrder) {
+    const tally = rankCounts[card] || 0;
+    const max = maxForRank(card, numDecks);
+    if (tally > max) entries.push(cardLabel(card) + ': ' + tally + '/' + max);
+  }
+  return entries;
+}
+
+function compositionWarningText(entries) {
+  return '\u26a0 Composition error \u2014 more of a rank entered than exist in the shoe: ' +
+    entries.join(', ') + '. Check your entries or deck count.';
+}
+
+function renderLastCards() {
+  const chips = lastCardChips(state.history).map((chip) => {
+    const element = document.createElement('span');
+    element.className = 'chip ' + chip.group;
+    element.textContent = chip.label;
+    return element;
+  });
+  if (chips.length === 0) {
+    const empty = document.createElement('span');
+    empty.className = 'chip-empty';
+    empty.textContent = 'No cards dealt yet';
+    chips.push(empty);
+  }
+  document.getElementById('lastCards').replaceChildren(...chips);
+}
+
+function renderPenetration() {
+  const info = penetrationInfo(state.numDecks, state.cardsSeen, state.penetrationPct);
+  const line = document.getElementById('penetrationRow');
+  line.textContent = info.text;
+  line.className = info.stateClass ? 'penetration-row ' + info.stateClass : 'penetration-row';
+
+  const meter = advantageMeter(state.numDecks, state.cardsSeen, state.runningCount, state.ruleset);
+  document.getElementById('shoeQualityPointer').style.left = meter.pointer + '%';
+  const value = document.getElementById('shoeAdvantageValue');
+  value.textContent = meter.text;
+  value.style.color = meter.color;
+}
+
+function renderCompositionCheck() {
+  const box = document.getElementById('compositionWarning');
+  const entries = compositionEntries(state.rankCounts, state.numDecks);
+  if (entries.length > 0) box.textContent = compositionWarningText(entries);
+  box.hidden = entries.length === 0;
+}
