@@ -1,0 +1,327 @@
+'use strict';
+// The tracker session: card recording, undo, split, hand switching, new round
+// and the shoe reset, driven through the controller exactly as it ships. The
+// render cycle is replaced by a counter, so each case also checks that every
+// change renders once and every ignored request renders not at all.
+const { describe, test } = require('node:test');
+const assert = require('node:assert/strict');
+const { loadController } = require('../support/documents');
+
+// Records from the controller's context have that context's prototypes.
+const plain = (value) => JSON.parse(JSON.stringify(value));
+
+function freshSession(system = 'hilo') {
+  const controller = loadController();
+  const { context, get } = controller;
+  let renders = 0;
+  context.render = () => {
+    renders += 1;
+  };
+  const state = get('state');
+  state.system = system;
+  return {
+    context,
+    state,
+    marker: () => context.getInsuranceMarker(),
+    renders: () => renders,
+  };
+}
+
+// Steps are written the way a user taps: "mine 8", "dealer A", "other 5",
+// "undo", "split", "tab 1", "new round".
+function perform(session, step) {
+  const { context } = session;
+  const [verb, arg] = step.split(' ');
+  switch (verb) {
+    case 'mine':
+    case 'dealer':
+    case 'other':
+      return context.recordCard(arg, verb);
+    case 'undo':
+      return context.undo();
+    case 'split':
+      return context.splitCurrentHand();
+    case 'tab':
+      return context.switchActiveHand(Number(arg));
+    case 'new':
+      return context.newRound();
+    default:
+      throw new Error(`unknown step ${step}`);
+  }
+}
+
+// What must hold after every step, whatever the step was.
+function assertInvariants(session, label) {
+  const { state, context } = session;
+  const tallies = Object.values(state.rankCounts).reduce((a, b) => a + b, 0);
+  assert.equal(state.cardsSeen, state.history.length, `${label}: cardsSeen = history length`);
+  assert.equal(state.cardsSeen, tallies, `${label}: cardsSeen = sum of tallies`);
+  const tags = state.history.reduce((sum, entry) => sum + context.QuorvelCount.cardTag(state.system, entry.card), 0);
+  assert.equal(state.runningCount, tags, `${label}: runningCount = sum of tags of history`);
+  assert.ok(state.myHands.length === 1 || state.myHands.length === 2, `${label}: one or two hands`);
+  assert.ok(state.activeHandIndex >= 0 && state.activeHandIndex < state.myHands.length, `${label}: active hand exists`);
+}
+
+function play(session, steps) {
+  steps.forEach((step, i) => {
+    perform(session, step);
+    assertInvariants(session, `after step ${i + 1} "${step}"`);
+  });
+}
+
+describe('recording, undo, split and new round', () => {
+  // [system, steps, expected session fields after the steps]
+  const cases = [
+    ['hilo', ['other 5'], { runningCount: 1, cardsSeen: 1, tallies: { 5: 1 }, myHands: [[]], dealerHand: [] }],
+    ['hilo', ['mine 10'], { runningCount: -1, cardsSeen: 1, myHands: [['10']], dealerHand: [] }],
+    ['hilo', ['dealer 9', 'dealer 7'], { runningCount: 0, cardsSeen: 2, myHands: [[]], dealerHand: ['9', '7'] }],
+    ['wonghalves', ['other 5'], { runningCount: 1.5 }],
+    ['wonghalves', ['other 5', 'other 9'], { runningCount: 1 }],
+    ['ko', ['other 7', 'other 7'], { runningCount: 2 }],
+    ['hilo', ['undo'], { runningCount: 0, cardsSeen: 0, myHands: [[]], history: [] }],
+    ['hilo', ['mine 8', 'mine 8', 'split'], { myHands: [['8'], ['8']], activeHandIndex: 0 }],
+    [
+      'hilo',
+      ['mine 8', 'mine 8', 'split', 'mine 3', 'tab 1', 'mine 5'],
+      { myHands: [['8', '3'], ['8', '5']], activeHandIndex: 1 },
+    ],
+    [
+      'hilo',
+      ['mine 8', 'mine 8', 'split', 'mine 3', 'tab 1', 'mine 5', 'undo'],
+      { myHands: [['8', '3'], ['8']], activeHandIndex: 1 },
+    ],
+    [
+      'hilo',
+      ['mine 8', 'mine 8', 'split', 'mine 3', 'tab 1', 'mine 5', 'undo', 'undo'],
+      { myHands: [['8'], ['8']], activeHandIndex: 1 },
+    ],
+    [
+      'hilo',
+      ['mine 8', 'mine 8', 'split', 'mine 3', 'tab 1', 'mine 5', 'undo', 'undo', 'undo'],
+      { myHands: [['8'], []], activeHandIndex: 1 },
+    ],
+    [
+      'hilo',
+      ['mine 8', 'mine 8', 'split', 'mine 3', 'tab 1', 'mine 5', 'undo', 'undo', 'undo', 'undo'],
+      { myHands: [[], []], activeHandIndex: 1, cardsSeen: 0, runningCount: 0 },
+    ],
+    // Undo after a split takes each card from the hand it went into, whichever is active.
+    ['hilo', ['mine 8', 'mine 8', 'split', 'tab 1', 'mine 2', 'tab 0', 'undo'], { myHands: [['8'], ['8']], activeHandIndex: 0 }],
+    ['hilo', ['mine A', 'mine A', 'split'], { myHands: [['A'], ['A']] }],
+    // No re-split: a new pair in either hand stays one hand.
+    ['hilo', ['mine A', 'mine A', 'split', 'mine A', 'split'], { myHands: [['A', 'A'], ['A']], activeHandIndex: 0 }],
+    // A king and a ten are both recorded as "10", so they are a pair.
+    ['hilo', ['mine 10', 'mine 10', 'split'], { myHands: [['10'], ['10']] }],
+    ['hilo', ['mine 8', 'mine 9', 'split'], { myHands: [['8', '9']] }],
+    ['hilo', ['mine 8', 'mine 8', 'mine 8', 'split'], { myHands: [['8', '8', '8']] }],
+    ['hilo', ['mine 8', 'split'], { myHands: [['8']] }],
+    ['hilo', ['mine 8', 'tab 1'], { activeHandIndex: 0 }],
+    ['hilo', ['mine 8', 'mine 8', 'split', 'tab 2'], { activeHandIndex: 0 }],
+    ['hilo', ['mine 8', 'mine 8', 'split', 'tab -1'], { activeHandIndex: 0 }],
+    [
+      'hilo',
+      ['mine 8', 'mine 8', 'split', 'tab 1', 'dealer 6', 'new'],
+      { myHands: [[]], activeHandIndex: 0, dealerHand: [], runningCount: 1, cardsSeen: 3, tallies: { 8: 2, 6: 1 } },
+    ],
+    // Undo goes back into the earlier round: count, seen and tally only.
+    [
+      'hilo',
+      ['mine 10', 'dealer 5', 'other 4', 'new', 'undo'],
+      { myHands: [[]], dealerHand: [], runningCount: 0, cardsSeen: 2, tallies: { 10: 1, 5: 1, 4: 0 } },
+    ],
+    ['hilo', ['mine 10', 'new', 'undo'], { myHands: [[]], runningCount: 0, cardsSeen: 0, tallies: { 10: 0 } }],
+    [
+      'hilo',
+      ['mine 9', 'dealer 7', 'new', 'mine 2', 'undo', 'undo', 'undo', 'undo'],
+      { myHands: [[]], dealerHand: [], cardsSeen: 0, history: [] },
+    ],
+    ['hilo', ['dealer 5', 'other 6', 'undo', 'undo'], { dealerHand: [], runningCount: 0 }],
+    // Nothing refused: a fifth ace in a one-deck shoe is counted; undo takes it back.
+    ['hilo', ['other A', 'other A', 'other A', 'other A', 'other A'], { runningCount: -5, tallies: { A: 5 } }],
+    ['hilo', ['other A', 'other A', 'other A', 'other A', 'other A', 'undo'], { runningCount: -4, tallies: { A: 4 } }],
+    ['hilo', ['mine 10', 'mine 10', 'mine 10', 'mine 5'], { myHands: [['10', '10', '10', '5']] }],
+  ];
+
+  for (const [system, steps, expected] of cases) {
+    test(`${system}: ${steps.join(', ')}`, () => {
+      const session = freshSession(system);
+      play(session, steps);
+      const { state } = session;
+      const actual = plain(state);
+      for (const [field, value] of Object.entries(expected)) {
+        if (field === 'tallies') {
+          for (const [card, count] of Object.entries(value)) {
+            assert.equal(actual.rankCounts[card], count, `tally of ${card}`);
+          }
+        } else {
+          assert.deepEqual(actual[field], value, field);
+        }
+      }
+    });
+  }
+
+  test('each "mine" history entry names the hand it went into, the split re-pointing the second card', () => {
+    const session = freshSession();
+    play(session, ['other 4', 'mine 8', 'dealer 6', 'mine 8', 'split', 'tab 1', 'mine 2', 'dealer 9']);
+    assert.deepEqual(plain(session.state.history), [
+      { card: '4', section: 'other', handIndex: 0 },
+      { card: '8', section: 'mine', handIndex: 0 },
+      { card: '6', section: 'dealer', handIndex: 0 },
+      { card: '8', section: 'mine', handIndex: 1 },
+      { card: '2', section: 'mine', handIndex: 1 },
+      { card: '9', section: 'dealer', handIndex: 1 },
+    ]);
+  });
+
+  test('a split in a later round re-points only that round\'s second card', () => {
+    const session = freshSession();
+    play(session, ['mine 5', 'mine 6', 'new', 'mine 9', 'mine 9', 'split']);
+    assert.deepEqual(plain(session.state.history).map((e) => e.handIndex), [0, 0, 0, 1]);
+  });
+});
+
+describe('render runs once per change and never for an ignored request', () => {
+  // [steps before, the step, renders expected for that step]
+  const cases = [
+    [[], 'other 5', 1],
+    [[], 'mine A', 1],
+    [[], 'dealer A', 1],
+    [['other 5'], 'undo', 1],
+    [[], 'undo', 0],
+    [['mine 8', 'mine 8'], 'split', 1],
+    [['mine 8', 'mine 9'], 'split', 0],
+    [['mine 8', 'mine 8', 'split'], 'split', 0],
+    [['mine 8', 'mine 8', 'split'], 'tab 1', 1],
+    [['mine 8', 'mine 8', 'split'], 'tab 0', 1],
+    [['mine 8'], 'tab 1', 0],
+    [[], 'new', 1],
+  ];
+  for (const [before, step, renders] of cases) {
+    test(`"${step}" after [${before.join(', ')}] renders ${renders} time(s)`, () => {
+      const session = freshSession();
+      play(session, before);
+      const start = session.renders();
+      const snapshot = JSON.stringify(session.state);
+      perform(session, step);
+      assert.equal(session.renders() - start, renders);
+      if (renders === 0) assert.equal(JSON.stringify(session.state), snapshot, 'an ignored request changes nothing');
+    });
+  }
+});
+
+describe('insurance marker', () => {
+  // [steps, marker expected after them, dealer hand expected]
+  const cases = [
+    [['dealer A'], 1, ['A']],
+    [['other 5', 'mine 9', 'dealer A'], 3, ['A']],
+    [['dealer A', 'other 2'], null, ['A']],
+    [['dealer A', 'mine 2'], null, ['A']],
+    [['dealer A', 'dealer 9'], null, ['A', '9']],
+    [['dealer A', 'new'], null, []],
+    // A second dealer ace is no up-card.
+    [['dealer 9', 'dealer A'], null, ['9', 'A']],
+    [['dealer 10', 'undo', 'dealer A'], 1, ['A']],
+    // Undo leaves the marker alone, both ways.
+    [['dealer A', 'undo'], 1, []],
+    [['dealer A', 'other 3', 'undo'], null, ['A']],
+    [['mine A'], null, []],
+    [['other A'], null, []],
+  ];
+  for (const [steps, marker, dealerHand] of cases) {
+    test(`${steps.join(', ')} -> marker ${marker}`, () => {
+      const session = freshSession();
+      play(session, steps);
+      assert.equal(session.marker(), marker);
+      assert.deepEqual(plain(session.state.dealerHand), dealerHand);
+    });
+  }
+});
+
+describe('shoe reset', () => {
+  test('empties the shoe and the round, keeps every setting and does not render', () => {
+    const session = freshSession('zen');
+    const { state, context } = session;
+    Object.assign(state, { numDecks: 2, baseUnit: 10, penetrationPct: 70, ruleset: 'h17', dasAllowed: false, currency: '$' });
+    play(session, ['dealer 5', 'other 4', 'new', 'mine 8', 'mine 8', 'split', 'tab 1', 'dealer A']);
+    assert.notEqual(session.marker(), null);
+    const renders = session.renders();
+    context.resetShoe();
+    assert.equal(session.renders(), renders);
+    assert.equal(session.marker(), null);
+    assertInvariants(session, 'after reset');
+    assert.deepEqual(plain(state), {
+      runningCount: 0,
+      cardsSeen: 0,
+      numDecks: 2,
+      system: 'zen',
+      baseUnit: 10,
+      penetrationPct: 70,
+      ruleset: 'h17',
+      dasAllowed: false,
+      currency: '$',
+      history: [],
+      myHands: [[]],
+      activeHandIndex: 0,
+      dealerHand: [],
+      rankCounts: { 2: 0, 3: 0, 4: 0, 5: 0, 6: 0, 7: 0, 8: 0, 9: 0, 10: 0, A: 0 },
+    });
+  });
+
+  test('starts from the defaults', () => {
+    const { state, marker } = freshSession();
+    assert.equal(marker(), null);
+    assert.deepEqual(plain(state), {
+      runningCount: 0,
+      cardsSeen: 0,
+      numDecks: 8,
+      system: 'hilo',
+      baseUnit: 5,
+      penetrationPct: 50,
+      ruleset: 's17',
+      dasAllowed: true,
+      currency: '£',
+      history: [],
+      myHands: [[]],
+      activeHandIndex: 0,
+      dealerHand: [],
+      rankCounts: { 2: 0, 3: 0, 4: 0, 5: 0, 6: 0, 7: 0, 8: 0, 9: 0, 10: 0, A: 0 },
+    });
+  });
+});
+
+describe('decks remaining and true count of the session', () => {
+  // [numDecks, steps or a card count of "other 2"s, runningCount, expected decks, expected true count]
+  const cases = [
+    [8, 0, 0, 8, 0],
+    [8, 41, 2, 375 / 52, 2 / (375 / 52)],
+    [6, 78, 9, 4.5, 2],
+    [1, 52, -2, 0.25, -8],
+    [1, 60, 1, 0.25, 4],
+    [8, 420, 3, 0.25, 12],
+  ];
+  for (const [numDecks, seen, runningCount, decks, tc] of cases) {
+    test(`${numDecks} decks, ${seen} seen, running ${runningCount}`, () => {
+      const { state, context } = freshSession();
+      Object.assign(state, { numDecks, cardsSeen: seen, runningCount });
+      assert.ok(Math.abs(context.decksRemaining() - decks) < 1e-12, `decks ${context.decksRemaining()}`);
+      assert.ok(Math.abs(context.trueCount() - tc) < 1e-12, `true count ${context.trueCount()}`);
+    });
+  }
+
+  test('a deck count changed mid-shoe keeps the count and applies at once', () => {
+    const session = freshSession();
+    play(session, ['other 2', 'other 3', 'other 4', 'other 5']);
+    session.state.numDecks = 1;
+    assert.equal(session.state.runningCount, 4);
+    assert.equal(session.state.cardsSeen, 4);
+    assert.equal(session.context.decksRemaining(), 1 - 4 / 52);
+  });
+
+  test('the active hand is the hand at the active position', () => {
+    const session = freshSession();
+    play(session, ['mine 8', 'mine 8', 'split', 'tab 1', 'mine 3']);
+    assert.deepEqual(plain(session.context.activeHand()), ['8', '3']);
+    perform(session, 'tab 0');
+    assert.deepEqual(plain(session.context.activeHand()), ['8']);
+  });
+});
