@@ -1,0 +1,242 @@
+'use strict';
+const { describe, test } = require('node:test');
+const assert = require('node:assert/strict');
+const { loadController } = require('../support/documents');
+
+const { context, get } = loadController();
+const { getAdvisorSuggestion, thresholdFor, suggestedPlayView } = context;
+const deviations = get('deviations');
+const defaultDeviationThresholds = get('defaultDeviationThresholds');
+
+// Records come from the page's own realm; spread them into this one to compare.
+const suggest = (...args) => ({ ...getAdvisorSuggestion(...args) });
+
+describe('index-play table', () => {
+  test('holds the eighteen plays in panel order with their four ruleset columns', () => {
+    // [id, hand, action, fallback, s17, h17, enhc_s17, enhc_h17]
+    const rows = [
+      ['insurance', 'Insurance', 'Take Insurance', "Don't Take", 3, 3, 3, 3],
+      ['16v9', '16 vs Dealer 9', 'Stand', 'Hit', 5, 5, 5, 5],
+      ['16v10', '16 vs Dealer 10', 'Stand', 'Hit', 0, 0, 0, 0],
+      ['15v10', '15 vs Dealer 10', 'Stand', 'Hit', 4, 4, 4, 4],
+      ['13v2', '13 vs Dealer 2', 'Stand', 'Hit', -1, -1, -1, -1],
+      ['13v3', '13 vs Dealer 3', 'Stand', 'Hit', -2, -2, -2, -2],
+      ['12v2', '12 vs Dealer 2', 'Stand', 'Hit', 3, 3, 3, 3],
+      ['12v3', '12 vs Dealer 3', 'Stand', 'Hit', 2, 2, 2, 2],
+      ['12v4', '12 vs Dealer 4', 'Stand', 'Hit', 0, 0, 0, 0],
+      ['12v5', '12 vs Dealer 5', 'Stand', 'Hit', -2, -2, -2, -2],
+      ['12v6', '12 vs Dealer 6', 'Stand', 'Hit', -1, -3, -1, -3],
+      ['11vA', '11 vs Dealer A', 'Double', 'Hit', 1, -1, 1, -1],
+      ['10v10', '10 vs Dealer 10', 'Double', 'Hit', 4, 4, 4, 4],
+      ['10vA', '10 vs Dealer A', 'Double', 'Hit', 4, 3, 4, 3],
+      ['9v2', '9 vs Dealer 2', 'Double', 'Hit', 1, 1, 1, 1],
+      ['9v7', '9 vs Dealer 7', 'Double', 'Hit', 3, 3, 3, 3],
+      ['1010v5', '10,10 vs Dealer 5', 'Split', 'Stand', 5, 5, 5, 5],
+      ['1010v6', '10,10 vs Dealer 6', 'Split', 'Stand', 4, 4, 4, 4],
+    ];
+    const actual = Array.from(deviations, (d) => [d.id, d.hand, d.action, d.fallback,
+      d.threshold.s17, d.threshold.h17, d.threshold.enhc_s17, d.threshold.enhc_h17]);
+    assert.deepEqual(actual, rows);
+  });
+
+  test('defaults are a separate, frozen copy of every row', () => {
+    for (const dev of deviations) {
+      const defaults = defaultDeviationThresholds[dev.id];
+      assert.deepEqual({ ...defaults }, { ...dev.threshold }, dev.id);
+      assert.notEqual(defaults, dev.threshold, `${dev.id}: not shared with the row`);
+      assert.ok(Object.isFrozen(defaults), `${dev.id}: frozen`);
+    }
+    assert.ok(Object.isFrozen(defaultDeviationThresholds));
+  });
+});
+
+describe('thresholdFor', () => {
+  const row = { id: 'x', threshold: { s17: 1, h17: -1, enhc_s17: 2.5, enhc_h17: 0 } };
+  // [ruleset key, expected]
+  const cases = [
+    ['s17', 1],
+    ['h17', -1],
+    ['enhc_s17', 2.5],
+    ['enhc_h17', 0],
+    ['', 1],
+    [undefined, 1],
+    ['h19', 1],
+    ['constructor', 1],
+    ['toString', 1],
+  ];
+  for (const [ruleset, expected] of cases) {
+    test(`ruleset ${JSON.stringify(ruleset)} reads ${expected}`, () => {
+      assert.equal(thresholdFor(row, ruleset), expected);
+    });
+  }
+
+  test('a row without a column for the ruleset falls back to its s17 value', () => {
+    assert.equal(thresholdFor({ threshold: { s17: 4 } }, 'h17'), 4);
+  });
+});
+
+describe('getAdvisorSuggestion', () => {
+  // [situation, cards, dealer, tc, ruleset, dasAllowed, system, label, note, active]
+  const cases = [
+    ['10,6 v 10 at 0.0', ['10', '6'], '10', 0, 's17', true, 'hilo',
+      'Stand', 'Count deviation — ≥ 0', '16v10'],
+    ['10,6 v 10 at -0.1', ['10', '6'], '10', -0.1, 's17', true, 'hilo',
+      'Hit', 'Basic strategy (< 0)', null],
+    ['three-card 16 v 10 at 0.5', ['9', '4', '3'], '10', 0.5, 's17', true, 'hilo',
+      'Stand', 'Count deviation — ≥ 0', '16v10'],
+    ['soft 16 v 10 at +6', ['A', '5'], '10', 6, 's17', true, 'hilo',
+      'Hit', 'Basic strategy', null],
+    ['8,8 v 10 at +6', ['8', '8'], '10', 6, 's17', true, 'hilo',
+      'Split', 'Basic strategy', null],
+    ['10,10 v 6 at exactly 4.0', ['10', '10'], '6', 4, 's17', true, 'hilo',
+      'Split', 'Count deviation — ≥ 4', '1010v6'],
+    ['10,10 v 6 at 3.9', ['10', '10'], '6', 3.9, 's17', true, 'hilo',
+      'Stand', 'Basic strategy (< 4)', null],
+    ['7,5 v 4 at -0.5', ['7', '5'], '4', -0.5, 's17', true, 'hilo',
+      'Hit', 'Basic strategy (< 0)', '12v4'],
+    ['Omega II 10,6 v 10 at 1.0', ['10', '6'], '10', 1, 's17', true, 'omega2',
+      'Stand', 'Count deviation (TC 1.0 → 0.6 Hi-Lo-equiv) — ≥ 0', '16v10'],
+    ['6,5 v A at 0.5', ['6', '5'], 'A', 0.5, 's17', true, 'hilo',
+      'Hit', "Basic strategy (< 1). Also: don't take insurance.", null],
+    ['6,5 v A at 1.0', ['6', '5'], 'A', 1, 's17', true, 'hilo',
+      'Double', "Count deviation — ≥ 1. Also: don't take insurance.", '11vA'],
+    ['H17 6,5 v A at -1.5', ['6', '5'], 'A', -1.5, 'h17', true, 'hilo',
+      'Hit', "Basic strategy (< -1). Also: don't take insurance.", '11vA'],
+    ['three-card 11 v A at +2', ['2', '4', '5'], 'A', 2, 's17', true, 'hilo',
+      'Hit', "Double isn't available with 3+ cards — Hit instead. Also: don't take insurance.", null],
+    ['three-card soft 18 v 4', ['A', '3', '4'], '4', 0, 's17', true, 'hilo',
+      'Stand', "Double isn't available with 3+ cards — Stand instead", null],
+    ['10,9 v A at 3.0', ['10', '9'], 'A', 3, 's17', true, 'hilo',
+      'Stand', 'Basic strategy. Also: take insurance (Hi-Lo-equiv ≥ 3).', null],
+    ['10,6,8 (24) v 9', ['10', '6', '8'], '9', 0, 's17', true, 'hilo',
+      'Stand', 'Basic strategy', null],
+    // Further edges
+    ['H17 three-card soft 19 v 6', ['A', '3', '5'], '6', 0, 'h17', true, 'hilo',
+      'Hit', "Double isn't available with 3+ cards — Hit instead", null],
+    ['three-card 10 v 10 at +5: deviation doubles, cannot', ['4', '4', '2'], '10', 5, 's17', true, 'hilo',
+      'Hit', "Double isn't available with 3+ cards — Hit instead", null],
+    ['three-card 11 v 6: basic double, cannot', ['2', '4', '5'], '6', 0, 's17', true, 'hilo',
+      'Hit', "Double isn't available with 3+ cards — Hit instead", null],
+    ['6,6 v 4 at -3 (pair never uses 12v4)', ['6', '6'], '4', -3, 's17', true, 'hilo',
+      'Split', 'Basic strategy', null],
+    ['5,5 v 10 at +6 (pair never uses 10v10)', ['5', '5'], '10', 6, 's17', true, 'hilo',
+      'Hit', 'Basic strategy', null],
+    ['6,6 v 2 without DAS', ['6', '6'], '2', 0, 's17', false, 'hilo',
+      'Hit', 'Basic strategy', null],
+    ['6,6 v 2 with DAS', ['6', '6'], '2', 0, 's17', true, 'hilo',
+      'Split', 'Basic strategy', null],
+    ['12v6 under H17 at -2 stands', ['10', '2'], '6', -2, 'h17', true, 'hilo',
+      'Stand', 'Count deviation — ≥ -3', null],
+    ['12v6 under S17 at -2 hits', ['10', '2'], '6', -2, 's17', true, 'hilo',
+      'Hit', 'Basic strategy (< -1)', '12v6'],
+    ['ENHC S17 11 v 10 hits by the override', ['6', '5'], '10', 0, 'enhc_s17', true, 'hilo',
+      'Hit', 'Basic strategy', null],
+    ['unknown ruleset reads s17 thresholds', ['6', '5'], 'A', 1, 'h19', true, 'hilo',
+      'Double', "Count deviation — ≥ 1. Also: don't take insurance.", '11vA'],
+    ['empty system key is Hi-Lo', ['10', '6'], '10', 0, 's17', true, '',
+      'Stand', 'Count deviation — ≥ 0', '16v10'],
+    ['Hi-Opt I scales up: 0.9 → 1.0 reaches 9v2', ['5', '4'], '2', 0.9, 's17', true, 'hiopt1',
+      'Double', 'Count deviation (TC 0.9 → 1.0 Hi-Lo-equiv) — ≥ 1', '9v2'],
+    ['Zen below a threshold keeps its scale note', ['5', '4'], '2', 1, 's17', true, 'zen',
+      'Hit', 'Basic strategy (TC 1.0 → 0.6 Hi-Lo-equiv) (< 1)', null],
+    ['KO with no matching row has no scale note', ['10', '8'], '6', 2, 's17', true, 'ko',
+      'Stand', 'Basic strategy', null],
+    ['negative scaled counts round away from zero', ['10', '6'], '10', -0.25, 's17', true, 'wonghalves',
+      'Hit', 'Basic strategy (TC -0.3 → -0.2 Hi-Lo-equiv) (< 0)', null],
+  ];
+  for (const [situation, cards, dealer, tc, ruleset, das, system, label, note, active] of cases) {
+    test(situation, () => {
+      assert.deepEqual(suggest(cards, dealer, tc, ruleset, das, system), { label, note, activeDeviationId: active });
+    });
+  }
+
+  test('an edited threshold is written in its shortest form', () => {
+    const { context: page, get: pageGet } = loadController();
+    pageGet('deviations').find((d) => d.id === '16v10').threshold.s17 = 2.5;
+    pageGet('deviations').find((d) => d.id === 'insurance').threshold.s17 = -0.5;
+    assert.deepEqual({ ...page.getAdvisorSuggestion(['10', '6'], '10', 2, 's17', true, 'hilo') },
+      { label: 'Hit', note: 'Basic strategy (< 2.5)', activeDeviationId: null });
+    assert.deepEqual({ ...page.getAdvisorSuggestion(['10', '6'], 'A', 0, 's17', true, 'hilo') },
+      { label: 'Hit', note: 'Basic strategy. Also: take insurance (Hi-Lo-equiv ≥ -0.5).', activeDeviationId: null });
+  });
+
+  test('a row added to the table works without other change', () => {
+    const { context: page, get: pageGet } = loadController();
+    pageGet('deviations').push({ id: '14v10', hand: '14 vs Dealer 10', action: 'Stand', fallback: 'Hit',
+      threshold: { s17: 2, h17: 2, enhc_s17: 2, enhc_h17: 2 } });
+    pageGet('deviations').push({ id: '1010v4', hand: '10,10 vs Dealer 4', action: 'Split', fallback: 'Stand',
+      threshold: { s17: 6, h17: 6, enhc_s17: 6, enhc_h17: 6 } });
+    assert.deepEqual({ ...page.getAdvisorSuggestion(['9', '5'], '10', 2, 's17', true, 'hilo') },
+      { label: 'Stand', note: 'Count deviation — ≥ 2', activeDeviationId: '14v10' });
+    assert.deepEqual({ ...page.getAdvisorSuggestion(['10', '10'], '4', 6, 's17', true, 'hilo') },
+      { label: 'Split', note: 'Count deviation — ≥ 6', activeDeviationId: '1010v4' });
+  });
+
+  test('changes nothing in the table', () => {
+    const before = JSON.stringify(deviations);
+    suggest(['10', '6'], '10', 0, 'h17', true, 'zen');
+    suggest(['6', '5'], 'A', 5, 'enhc_h17', false, 'hilo');
+    assert.equal(JSON.stringify(deviations), before);
+  });
+});
+
+describe('Suggested Play box', () => {
+  const session = (fields) => ({
+    myHands: [[]], activeHandIndex: 0, dealerHand: [], ruleset: 's17', dasAllowed: true, system: 'hilo',
+    ...fields,
+  });
+  const view = (fields, tc = 0) => ({ ...suggestedPlayView(session(fields), tc) });
+
+  test('header: ruleset label with the DAS tag, hand indicator after a split', () => {
+    // [ruleset, dasAllowed, hands, active, rulesetLabel, handIndicator]
+    const cases = [
+      ['s17', true, [[]], 0, '(S17)', ''],
+      ['s17', false, [[]], 0, '(S17 · No DAS)', ''],
+      ['h17', true, [[]], 0, '(H17)', ''],
+      ['enhc_s17', true, [[]], 0, '(ENHC · S17)', ''],
+      ['enhc_h17', false, [[]], 0, '(ENHC · H17 · No DAS)', ''],
+      ['', true, [[]], 0, '(S17)', ''],
+      ['h19', true, [[]], 0, '', ''],
+      ['h19', false, [[]], 0, '', ''],
+      ['s17', true, [['8'], ['8']], 0, '(S17)', ' — Hand 1'],
+      ['s17', true, [['8'], ['8']], 1, '(S17)', ' — Hand 2'],
+    ];
+    for (const [ruleset, dasAllowed, myHands, activeHandIndex, rulesetLabel, handIndicator] of cases) {
+      const v = view({ ruleset, dasAllowed, myHands, activeHandIndex });
+      assert.equal(v.rulesetLabel, rulesetLabel, `${ruleset} das=${dasAllowed}`);
+      assert.equal(v.handIndicator, handIndicator, `${myHands.length} hands, active ${activeHandIndex}`);
+    }
+  });
+
+  test('no advice until the active hand has two cards and the dealer an up-card', () => {
+    // [myHands, active, dealerHand]
+    const cases = [
+      [[[]], 0, []],
+      [[['10']], 0, ['10']],
+      [[['10', '6']], 0, []],
+      [[['10', '6'], []], 1, ['10']],
+    ];
+    for (const [myHands, activeHandIndex, dealerHand] of cases) {
+      const v = view({ myHands, activeHandIndex, dealerHand });
+      assert.deepEqual([v.action, v.actionClass, v.note, v.activeDeviationId], ['–', '', '', null],
+        JSON.stringify({ myHands, activeHandIndex, dealerHand }));
+    }
+  });
+
+  test('advises the active hand against the dealer\'s first card, with the label\'s class', () => {
+    // [myHands, active, dealerHand, tc, action, actionClass, active id]
+    const cases = [
+      [[['10', '6']], 0, ['10', '5', '9'], 0, 'Stand', 'action-stand', '16v10'],
+      [[['10', '6']], 0, ['10'], -1, 'Hit', 'action-hit', null],
+      [[['5', '6']], 0, ['6'], 0, 'Double', 'action-double', null],
+      [[['8', '8']], 0, ['9'], 0, 'Split', 'action-split', null],
+      [[['8', '3'], ['8', '8']], 1, ['10'], 0, 'Split', 'action-split', null],
+      [[['8', '3'], ['8', '8']], 0, ['10'], 0, 'Double', 'action-double', null],
+    ];
+    for (const [myHands, activeHandIndex, dealerHand, tc, action, actionClass, active] of cases) {
+      const v = view({ myHands, activeHandIndex, dealerHand }, tc);
+      assert.deepEqual([v.action, v.actionClass, v.activeDeviationId], [action, actionClass, active],
+        JSON.stringify({ myHands, activeHandIndex, dealerHand, tc }));
+    }
+  });
+});
