@@ -1,0 +1,48 @@
+// Identity and window configuration of the application, assembled once at
+// start-up and handed to the window shell.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "documents.h"
+
+namespace quorvel {
+
+struct AppIdentity {
+    std::string productName;  // "Blackjack Quorvel"
+    std::string version;      // "3.6.0"
+    std::string appId;        // desktop identity: icon name, program class, data folder
+};
+
+struct WindowConfig {
+    std::string label;  // "main"
+    std::string title;
+    std::string url;    // the main document under the app's origin
+    int width = 0;      // initial inner size, logical pixels
+    int height = 0;
+    int minWidth = 0;   // minimum inner size; no maximum, no position
+    int minHeight = 0;
+};
+
+struct AppConfig {
+    AppIdentity identity;
+    std::vector<WindowConfig> windows;
+    std::shared_ptr<const DocumentStore> documents;
+};
+
+// The documents are served under this one origin on every run: the web view's
+// stored values are kept per origin.
+inline constexpr const char* kAppScheme = "quorvel";
+inline constexpr const char* kAppHost = "app";
+inline constexpr const char* kAppOrigin = "quorvel://app";
+
+// Builds the configuration from the packed table. Throws std::runtime_error
+// when the table lacks the main document or the identity is incomplete.
+AppConfig assembleAppConfig(const packed::BlobTable& documents);
+
+// The configuration of this executable, from its own packed documents.
+AppConfig assembleAppConfig();
+
+}  // namespace quorvel

@@ -1,0 +1,112 @@
+#include "test_hooks_gtk.h"
+
+#include <gdk/gdkx.h>
+
+#include <cstdio>
+#include <string>
+
+namespace quorvel::test_hooks {
+namespace {
+
+struct Hooks {
+    GtkWindow* window;
+    WebKitWebView* view;
+    bool loaded = false;
+    bool painted = false;
+};
+
+void say(const std::string& line) {
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+std::string oneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    return text;
+}
+
+void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    if (event == WEBKIT_LOAD_FINISHED) {
+        static_cast<Hooks*>(data)->loaded = true;
+    }
+}
+
+gboolean onDraw(GtkWidget*, cairo_t*, gpointer data) {
+    auto* hooks = static_cast<Hooks*>(data);
+    if (hooks->loaded && !hooks->painted) {
+        hooks->painted = true;
+        say("painted " + std::to_string(g_get_monotonic_time() * 1000));
+    }
+    return FALSE;
+}
+
+void onRealize(GtkWidget* widget, gpointer) {
+    GdkWindow* gdkWindow = gtk_widget_get_window(widget);
+    if (GDK_IS_X11_WINDOW(gdkWindow)) {
+        say("window " + std::to_string(GDK_WINDOW_XID(gdkWindow)));
+    }
+}
+
+void onEvaluated(GObject* source, GAsyncResult* result, gpointer) {
+    GError* error = nullptr;
+    JSCValue* value =
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    if (value == nullptr) {
+        say("error " + oneLine(error != nullptr ? error->message : "unknown"));
+        g_clear_error(&error);
+        return;
+    }
+    gchar* json = jsc_value_is_undefined(value) ? nullptr : jsc_value_to_json(value, 0);
+    say("result " + std::string(json != nullptr ? json : "null"));
+    g_free(json);
+    g_object_unref(value);
+}
+
+gboolean onCommand(GIOChannel* channel, GIOCondition condition, gpointer data) {
+    auto* hooks = static_cast<Hooks*>(data);
+    gchar* line = nullptr;
+    gsize length = 0;
+    GIOStatus status = G_IO_STATUS_AGAIN;
+    if (condition & G_IO_IN) {
+        status = g_io_channel_read_line(channel, &line, &length, nullptr, nullptr);
+    }
+    if (status == G_IO_STATUS_EOF || status == G_IO_STATUS_ERROR || (condition & G_IO_HUP && !line)) {
+        return G_SOURCE_REMOVE;
+    }
+    if (line == nullptr) {
+        return G_SOURCE_CONTINUE;
+    }
+    std::string command(line, length);
+    g_free(line);
+    while (!command.empty() && (command.back() == '\n' || command.back() == '\r')) {
+        command.pop_back();
+    }
+    if (command.rfind("eval ", 0) == 0) {
+        const std::string script = command.substr(5);
+        webkit_web_view_evaluate_javascript(hooks->view, script.c_str(), -1, nullptr, nullptr,
+                                            nullptr, onEvaluated, nullptr);
+    } else if (command == "close") {
+        gtk_window_close(hooks->window);
+    } else if (!command.empty()) {
+        say("error unknown command");
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+void attach(GtkWindow* window, WebKitWebView* view) {
+    auto* hooks = new Hooks{window, view};
+    g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), hooks);
+    g_signal_connect_after(view, "draw", G_CALLBACK(onDraw), hooks);
+    g_signal_connect(window, "realize", G_CALLBACK(onRealize), hooks);
+    GIOChannel* input = g_io_channel_unix_new(0);
+    g_io_add_watch(input, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP), onCommand, hooks);
+    g_io_channel_unref(input);
+}
+
+}  // namespace quorvel::test_hooks

@@ -1,0 +1,18 @@
+// Automation channel of the test build of the host only (QUORVEL_TEST_HOOKS);
+// the product executable is built without it. Reports on standard output
+//   window <X11 window id>     once the window is realized
+//   painted <monotonic ns>     at the first frame drawn after the page loaded
+// and reads commands, one per line, from standard input:
+//   eval <script>              evaluates the script in the page; answers
+//                              "result <JSON>" or "error <message>"
+//   close                      closes the window as its close button would
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+namespace quorvel::test_hooks {
+
+void attach(GtkWindow* window, WebKitWebView* view);
+
+}  // namespace quorvel::test_hooks
