@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs whatever the build (and, with "test", the tests) need and is
+# missing: Debian packages with apt-get, npm packages from the lockfile.
+# Quick when everything is already there. Works as root or through sudo.
+#   scripts/setup.sh run | test
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=${1:-run}
+packages=(cmake g++ make pkg-config libbrotli-dev libgtk-3-dev libwebkit2gtk-4.1-dev)
+if [ "$mode" = test ]; then
+  packages+=(clang-format googletest libgtest-dev xvfb xauth xdotool x11-utils x11-apps
+             chromium binutils-mingw-w64-x86-64)
+fi
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null 2>&1 || { echo "setup: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+    sudo=(sudo)
+  fi
+  echo "setup: installing ${missing[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if [ "$mode" = test ]; then
+  # Reinstall the npm packages only when the lockfile changed since the last install.
+  stamp=node_modules/.lockfile-installed
+  if [ ! -f "$stamp" ] || ! cmp -s package-lock.json "$stamp"; then
+    npm ci --no-audit --no-fund
+    cp package-lock.json "$stamp"
+  fi
+fi

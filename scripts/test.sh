@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, checks the C++ style, builds everything and runs
+# every test (host, engines, browser, real window, packaging) through CTest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh test
+
+mapfile -t cpp_files < <(git ls-files '*.cpp' '*.h')
+if ! clang-format --dry-run --Werror "${cpp_files[@]}"; then
+  echo "C++ style: run clang-format -i on the files above (.clang-format is the style)" >&2
+  exit 1
+fi
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build --parallel "$(nproc)"
+cd build
+ctest --output-on-failure "$@"
