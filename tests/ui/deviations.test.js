@@ -1,0 +1,283 @@
+'use strict';
+const { describe, test } = require('node:test');
+const assert = require('node:assert/strict');
+const { useBrowser } = require('../support/browser');
+
+const session = useBrowser();
+
+const RED = 'rgb(248, 113, 113)';
+const GREEN = 'rgb(34, 197, 94)';
+
+describe('count-based plays panel', () => {
+  test('lists every play with its threshold, field and call', async () => {
+    const page = await session.openPage();
+    const rows = await page.evaluate(() => Array.from(document.querySelectorAll('#deviationList > .dev-row'), (row) => {
+      const field = row.querySelector('.dev-threshold');
+      const call = row.querySelector('.dev-call');
+      return [row.id, row.querySelector('.dev-hand').textContent, field.type, field.step, field.dataset.id,
+        field.value, call.id, call.textContent, call.className];
+    }));
+    assert.equal(rows.length, 18);
+    assert.deepEqual(rows[0], ['devrow-insurance', 'Insurance', 'number', '0.5', 'insurance', '3',
+      'devcall-insurance', "Don't Take", 'dev-call action-noinsure']);
+    assert.deepEqual(rows[2], ['devrow-16v10', '16 vs Dealer 10', 'number', '0.5', '16v10', '0',
+      'devcall-16v10', 'Stand', 'dev-call action-stand']);
+    assert.deepEqual(rows[17], ['devrow-1010v6', '10,10 vs Dealer 6', 'number', '0.5', '1010v6', '4',
+      'devcall-1010v6', 'Stand', 'dev-call action-stand']);
+    assert.deepEqual(rows.map((r) => r[5]),
+      ['3', '5', '0', '4', '-1', '-2', '3', '2', '0', '-2', '-1', '1', '4', '4', '1', '3', '5', '4']);
+    assert.equal(await page.textContent('.dev-panel-label'), 'Count-Based Deviations');
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('calls change word and colour as the Hi-Lo count crosses their thresholds', async () => {
+    const page = await session.openPage();
+    assert.deepEqual(await calls(page, '16v10', '12v4', '13v2'), [
+      ['Stand', 'dev-call action-stand'], ['Stand', 'dev-call action-stand'], ['Stand', 'dev-call action-stand'],
+    ]);
+    // One ten: true count -0.125.
+    await tap(page, 'other', '10');
+    assert.deepEqual(await calls(page, '16v10', '12v4', '13v2'), [
+      ['Hit', 'dev-call action-hit'], ['Hit', 'dev-call action-hit'], ['Stand', 'dev-call action-stand'],
+    ]);
+    assert.equal(await colorOf(page, '#devcall-16v10'), GREEN);
+
+    await setSettings(page, { numDecks: 1 });
+    // Two low cards after the ten: +1 over 49 cards left, 1.06.
+    await tap(page, 'other', '2', '3');
+    assert.deepEqual(await calls(page, '11vA', '9v2', '12v3'), [
+      ['Double', 'dev-call action-double'], ['Double', 'dev-call action-double'], ['Hit', 'dev-call action-hit'],
+    ]);
+    assert.equal(await colorOf(page, '#devcall-16v10'), RED);
+  });
+
+  test('a multi-level system is compared on the Hi-Lo scale', async () => {
+    const page = await session.openPage();
+    await setSettings(page, { numDecks: 1 });
+    // Zen tags a 5 +2: true count 2.04, 1.14 on the Hi-Lo scale.
+    await changeSystem(page, 'zen');
+    await tap(page, 'other', '5');
+    assert.equal(await page.textContent('#trueCount'), '2.0');
+    assert.deepEqual(await calls(page, '9v2', '12v3', '12v2'), [
+      ['Double', 'dev-call action-double'], ['Hit', 'dev-call action-hit'], ['Hit', 'dev-call action-hit'],
+    ]);
+    // The same true count under Hi-Lo reaches 12 vs 3.
+    await changeSystem(page, 'hilo');
+    await tap(page, 'other', '5', '6');
+    assert.equal(await page.textContent('#trueCount'), '2.1');
+    assert.deepEqual(await calls(page, '9v2', '12v3', '12v2'), [
+      ['Double', 'dev-call action-double'], ['Stand', 'dev-call action-stand'], ['Hit', 'dev-call action-hit'],
+    ]);
+  });
+
+  test('an edited threshold applies to the current ruleset only, and restore brings back every column', async () => {
+    const page = await session.openPage();
+    await setSettings(page, { numDecks: 1 });
+    await tap(page, 'other', '2', '3');
+    assert.equal(await page.textContent('#trueCount'), '2.1');
+
+    await page.fill(field('16v10'), '2.5');
+    assert.deepEqual(await calls(page, '16v10'), [['Hit', 'dev-call action-hit']], '2.1 is below 2.5');
+    await tap(page, 'other', '4');
+    assert.deepEqual(await calls(page, '16v10'), [['Stand', 'dev-call action-stand']], '3.2 is above 2.5');
+
+    await setSettings(page, { ruleset: 'h17' });
+    assert.equal(await page.inputValue(field('16v10')), '0', 'the H17 column is untouched');
+    await page.fill(field('11vA'), '5');
+    assert.deepEqual(await calls(page, '11vA'), [['Hit', 'dev-call action-hit']]);
+
+    await setSettings(page, { ruleset: 's17' });
+    assert.equal(await page.inputValue(field('16v10')), '2.5');
+    assert.equal(await page.inputValue(field('11vA')), '1');
+    const columns = await page.evaluate(() => ({
+      row16v10: { ...deviations.find((d) => d.id === '16v10').threshold },
+      row11vA: { ...deviations.find((d) => d.id === '11vA').threshold },
+    }));
+    assert.deepEqual(columns, {
+      row16v10: { s17: 2.5, h17: 0, enhc_s17: 0, enhc_h17: 0 },
+      row11vA: { s17: 1, h17: 5, enhc_s17: 1, enhc_h17: -1 },
+    });
+
+    await page.click('#restoreDeviationDefaultsBtn');
+    assert.equal(await page.inputValue(field('16v10')), '0');
+    assert.deepEqual(await calls(page, '16v10'), [['Stand', 'dev-call action-stand']]);
+    await setSettings(page, { ruleset: 'h17' });
+    assert.equal(await page.inputValue(field('11vA')), '-1');
+    assert.deepEqual(await page.evaluate(() => ({ ...deviations.find((d) => d.id === '11vA').threshold })),
+      { s17: 1, h17: -1, enhc_s17: 1, enhc_h17: -1 });
+
+    // Later edits never reach the defaults.
+    await page.fill(field('11vA'), '7');
+    await page.click('#restoreDeviationDefaultsBtn');
+    assert.equal(await page.inputValue(field('11vA')), '-1');
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('an emptied or non-numeric field counts as 0 at once; the stepper moves by 0.5', async () => {
+    const page = await session.openPage();
+    assert.deepEqual(await calls(page, '15v10'), [['Hit', 'dev-call action-hit']]);
+    await page.fill(field('15v10'), '');
+    assert.deepEqual(await calls(page, '15v10'), [['Stand', 'dev-call action-stand']]);
+    assert.equal(await threshold(page, '15v10'), 0);
+
+    await page.fill(field('12v2'), '1');
+    await page.focus(field('12v2'));
+    await page.keyboard.type('-');
+    assert.equal(await threshold(page, '12v2'), 0, 'a half-typed value reads as 0');
+
+    await page.fill(field('9v7'), '0');
+    await page.focus(field('9v7'));
+    await page.keyboard.press('ArrowUp');
+    assert.equal(await page.inputValue(field('9v7')), '0.5');
+    assert.equal(await threshold(page, '9v7'), 0.5);
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await threshold(page, '9v7'), -0.5);
+    assert.deepEqual(await calls(page, '9v7'), [['Double', 'dev-call action-double']]);
+  });
+
+  test('an edit reaches the Suggested Play box at the next render', async () => {
+    const page = await session.openPage();
+    await tap(page, 'mine', '10', '6');
+    await tap(page, 'dealer', '10');
+    await tap(page, 'other', '5');
+    assert.equal(await page.textContent('#advisorAction'), 'Stand');
+    await page.fill(field('16v10'), '1');
+    assert.equal(await page.textContent('#advisorAction'), 'Stand', 'editing does not re-run the advisor');
+    assert.deepEqual(await calls(page, '16v10'), [['Hit', 'dev-call action-hit ss-flash']]);
+    await tap(page, 'other', '8');
+    assert.equal(await page.textContent('#advisorAction'), 'Hit');
+    assert.equal(await page.textContent('#advisorNote'), 'Basic strategy (< 1)');
+    assert.deepEqual(await calls(page, '16v10'), [['Hit', 'dev-call action-hit']]);
+  });
+});
+
+describe('insurance alert', () => {
+  test('flashes while the dealer\'s ace up-card is the last card entered', async () => {
+    const page = await session.openPage();
+    await tap(page, 'dealer', 'A');
+    assert.deepEqual(await calls(page, 'insurance'), [["Don't Take", 'dev-call action-noinsure ss-flash']]);
+    await tap(page, 'mine', '5');
+    assert.deepEqual(await calls(page, 'insurance'), [["Don't Take", 'dev-call action-noinsure']]);
+    await page.click('#undoBtn');
+    assert.deepEqual(await calls(page, 'insurance'), [["Don't Take", 'dev-call action-noinsure']],
+      'undoing the next card does not restart it');
+  });
+
+  test('flashes whichever way the call reads, and stops at New Round', async () => {
+    const page = await session.openPage();
+    await setSettings(page, { numDecks: 1 });
+    // +4, then the ace: 3 over 47 cards left, 3.32.
+    await tap(page, 'other', '2', '3', '4', '5');
+    await tap(page, 'dealer', 'A');
+    assert.deepEqual(await calls(page, 'insurance'), [['Take Insurance', 'dev-call action-insure ss-flash']]);
+    await page.click('#newRoundBtn');
+    assert.deepEqual(await calls(page, 'insurance'), [['Take Insurance', 'dev-call action-insure']]);
+  });
+
+  test('an ace as the dealer\'s second card never flashes', async () => {
+    const page = await session.openPage();
+    await tap(page, 'dealer', '10', 'A');
+    assert.deepEqual(await calls(page, 'insurance'), [["Don't Take", 'dev-call action-noinsure']]);
+  });
+});
+
+describe('flash', () => {
+  test('blinks in two hard steps a second', async () => {
+    const page = await session.openPage();
+    await activateSixteenAgainstTen(page);
+    const style = await flashStyle(page);
+    assert.deepEqual([style.animationName, style.animationDuration, style.animationIterationCount,
+      style.animationTimingFunction], ['ss-deviation-alert', '1s', 'infinite', 'steps(1)']);
+    assert.equal(style.outlineStyle, 'none');
+
+    // Halfway through the cycle the call is lit: brighter, with a ring and a glow in its own colour.
+    await page.evaluate(() => {
+      for (const animation of document.getElementById('devcall-16v10').getAnimations()) {
+        animation.pause();
+        animation.currentTime = 750;
+      }
+    });
+    const lit = await flashStyle(page);
+    assert.equal(lit.filter, 'brightness(1.75)');
+    assert.equal(lit.boxShadow, `${RED} 0px 0px 0px 2px, ${RED} 0px 0px 12px 0px`);
+    await page.evaluate(() => {
+      for (const animation of document.getElementById('devcall-16v10').getAnimations()) animation.currentTime = 250;
+    });
+    // The normal half, in the forms the animation interpolates with.
+    const normal = await flashStyle(page);
+    assert.deepEqual([normal.filter, normal.boxShadow],
+      ['brightness(1)', 'rgba(0, 0, 0, 0) 0px 0px 0px 0px, rgba(0, 0, 0, 0) 0px 0px 0px 0px']);
+  });
+
+  test('with reduced motion, a steady outline in the call\'s colour instead', async () => {
+    const page = await session.openPage({ reducedMotion: 'reduce' });
+    await activateSixteenAgainstTen(page);
+    const style = await flashStyle(page);
+    assert.deepEqual([style.animationName, style.outlineStyle, style.outlineWidth, style.outlineColor, style.filter],
+      ['none', 'solid', '2px', RED, 'brightness(1.4)']);
+  });
+});
+
+const GRIDS = { other: 'otherCardButtons', mine: 'myCardButtons', dealer: 'dealerCardButtons' };
+
+async function tap(page, section, ...cards) {
+  for (const card of cards) await page.click(`#${GRIDS[section]} .card-btn[data-card="${card}"]`);
+}
+
+function field(id) {
+  return `#devrow-${id} .dev-threshold`;
+}
+
+function calls(page, ...ids) {
+  return page.evaluate((list) => list.map((id) => {
+    const call = document.getElementById(`devcall-${id}`);
+    return [call.textContent, call.className];
+  }), ids);
+}
+
+function threshold(page, id) {
+  return page.evaluate((rowId) => thresholdFor(deviations.find((d) => d.id === rowId), state.ruleset), id);
+}
+
+function colorOf(page, selector) {
+  return page.evaluate((s) => getComputedStyle(document.querySelector(s)).color, selector);
+}
+
+// Deck count and ruleset as the settings panel will set them: the shoe goes on.
+function setSettings(page, fields) {
+  return page.evaluate((f) => {
+    Object.assign(state, f);
+    refreshDeviationThresholdInputs();
+    render();
+  }, fields);
+}
+
+// A change of counting system starts a fresh shoe with new card grids.
+function changeSystem(page, system) {
+  return page.evaluate((s) => {
+    state.system = s;
+    resetShoe();
+    buildCardGrids();
+    render();
+  }, system);
+}
+
+async function activateSixteenAgainstTen(page) {
+  await tap(page, 'mine', '10', '6');
+  await tap(page, 'dealer', '10');
+  await tap(page, 'other', '5');
+  assert.match(await page.getAttribute('#devcall-16v10', 'class'), /\bss-flash\b/);
+}
+
+function flashStyle(page) {
+  return page.evaluate(() => {
+    const s = getComputedStyle(document.getElementById('devcall-16v10'));
+    return {
+      animationName: s.animationName, animationDuration: s.animationDuration,
+      animationIterationCount: s.animationIterationCount, animationTimingFunction: s.animationTimingFunction,
+      filter: s.filter, boxShadow: s.boxShadow, outlineStyle: s.outlineStyle, outlineWidth: s.outlineWidth,
+      outlineColor: s.outlineColor,
+    };
+  });
+}
