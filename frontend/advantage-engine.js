@@ -544,32 +544,52 @@
     return outcomes;
   }
 
-  function splitHandDecisionEV(playerCards, shoe, dealerOutcomeRecord, rules) {
-    const payout = readPayout(rules);
-    const table = prepareDealer(dealerOutcomeRecord);
+  // Standing against one hit and stand, for one hand of a split. Keeps the
+  // hit outcomes and their values, which are the branches when it hits.
+  function decideSplitHand(playerCards, shoe, table, payout) {
     const stand = standValue(playerCards, table, payout);
-    if (handValue(playerCards).total >= 21) return { action: 'Stand', ev: stand };
+    const decision = { action: 'Stand', ev: stand, stand, outcomes: [], values: [] };
+    if (handValue(playerCards).total >= 21) return decision;
     const outcomes = splitHandHitOutcomes(playerCards, shoe);
-    if (outcomes.length === 0) return { action: 'Stand', ev: stand };
+    if (outcomes.length === 0) return decision;
     let hit = 0;
     for (const outcome of outcomes) {
-      hit += outcome.probability * standValue(outcome.playerCards, table, payout);
+      const value = standValue(outcome.playerCards, table, payout);
+      decision.values.push(value);
+      hit += outcome.probability * value;
     }
-    return hit > stand ? { action: 'Hit', ev: hit } : { action: 'Stand', ev: stand };
+    decision.outcomes = outcomes;
+    if (hit > stand) {
+      decision.action = 'Hit';
+      decision.ev = hit;
+    }
+    return decision;
+  }
+
+  function splitHandDecisionEV(playerCards, shoe, dealerOutcomeRecord, rules) {
+    const decision = decideSplitHand(playerCards, shoe, prepareDealer(dealerOutcomeRecord), readPayout(rules));
+    return { action: decision.action, ev: decision.ev };
+  }
+
+  function standBranch(playerCards, shoe, table, payout) {
+    return [{ probability: 1, ev: standValue(playerCards, table, payout), remainingShoe: shoe }];
+  }
+
+  function hitBranches(outcomes, values) {
+    return outcomes.map((outcome, index) => ({
+      probability: outcome.probability,
+      ev: values[index],
+      remainingShoe: outcome.remainingShoe,
+    }));
   }
 
   function splitHandActionOutcomes(playerCards, shoe, action, dealerOutcomeRecord, rules) {
     const payout = readPayout(rules);
     const table = prepareDealer(dealerOutcomeRecord);
-    if (action === 'Stand') {
-      return [{ probability: 1, ev: standValue(playerCards, table, payout), remainingShoe: shoe }];
-    }
+    if (action === 'Stand') return standBranch(playerCards, shoe, table, payout);
     if (action === 'Hit') {
-      return splitHandHitOutcomes(playerCards, shoe).map((outcome) => ({
-        probability: outcome.probability,
-        ev: standValue(outcome.playerCards, table, payout),
-        remainingShoe: outcome.remainingShoe,
-      }));
+      const outcomes = splitHandHitOutcomes(playerCards, shoe);
+      return hitBranches(outcomes, outcomes.map((outcome) => standValue(outcome.playerCards, table, payout)));
     }
     return fail('Unsupported split hand action: ' + action);
   }
@@ -596,8 +616,10 @@
       const firstProbability = firstCount / total;
       const firstHand = [pairRank, first];
       const afterFirst = shoeWithout(ranks, first, total);
-      const decision = splitHandDecisionEV(firstHand, afterFirst, dealerOutcomeRecord, rules);
-      const branches = splitHandActionOutcomes(firstHand, afterFirst, decision.action, dealerOutcomeRecord, rules);
+      const decision = decideSplitHand(firstHand, afterFirst, table, payout);
+      const branches = decision.action === 'Hit'
+        ? hitBranches(decision.outcomes, decision.values)
+        : standBranch(firstHand, afterFirst, table, payout);
       for (const branch of branches) {
         const left = branch.remainingShoe.ranks;
         const leftTotal = sumCounts(left);
