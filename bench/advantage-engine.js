@@ -33,11 +33,18 @@ function option(name, fallback) {
 const RUNS = option('runs', 9);
 const REFERENCE_RUNS = option('reference-runs', 3);
 
+// Evaluated in this realm's own global, as the page evaluates it: a vm
+// context's global object answers every lookup of a built-in (Object, Math,
+// JSON...) through an interceptor, which would make the engine look several
+// times slower than it is in a browser. Each evaluation makes a new engine
+// with an empty cache.
 const source = readDocument('advantage-engine.js');
+const script = new vm.Script(source, { filename: 'advantage-engine.js' });
 function freshEngine() {
-  const context = vm.createContext({});
-  new vm.Script(source, { filename: 'advantage-engine.js' }).runInContext(context);
-  return context.QuorvelAdvantage;
+  script.runInThisContext();
+  const engine = globalThis.QuorvelAdvantage;
+  delete globalThis.QuorvelAdvantage;
+  return engine;
 }
 
 function median(values) {

@@ -1,4 +1,3 @@
-'use strict';
 // Advantage engine: the exact distribution of the dealer's final result from
 // the cards left in the shoe, and the expected values of the player's options
 // derived from it. Unlike the other engines it checks its inputs and throws.
@@ -139,7 +138,7 @@
       return;
     }
     if (left === 0 || !(total < 17 || (!(total > 17) && soft && walkHitsSoft17))) {
-      if (total >= 0 && total <= 21 && total === Math.floor(total)) {
+      if (total >= 0 && total <= 21 && (total | 0) === total) {
         standing[total] += probability;
         reached[total] = 1;
       } else {
