@@ -13,6 +13,10 @@ bool loaded = false;
 bool painted = false;
 
 void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer) {
+    static const char* const kNames[] = {"started", "redirected", "committed", "finished"};
+    std::printf("load %s %lld\n", kNames[event],
+                static_cast<long long>(g_get_monotonic_time()) * 1000);
+    std::fflush(stdout);
     if (event == WEBKIT_LOAD_FINISHED) {
         loaded = true;
     }

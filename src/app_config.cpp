@@ -29,6 +29,8 @@ AppConfig assembleAppConfig(const packed::BlobTable& table) {
     return config;
 }
 
-AppConfig assembleAppConfig() { return assembleAppConfig(packed::documents); }
+AppConfig assembleAppConfig() {
+    return assembleAppConfig(packed::documents);
+}
 
 }  // namespace quorvel

@@ -19,10 +19,10 @@ struct AppIdentity {
 struct WindowConfig {
     std::string label;  // "main"
     std::string title;
-    std::string url;    // the main document under the app's origin
-    int width = 0;      // initial inner size, logical pixels
+    std::string url;  // the main document under the app's origin
+    int width = 0;    // initial inner size, logical pixels
     int height = 0;
-    int minWidth = 0;   // minimum inner size; no maximum, no position
+    int minWidth = 0;  // minimum inner size; no maximum, no position
     int minHeight = 0;
 };
 

@@ -72,7 +72,8 @@ std::optional<std::string> decompress(const packed::Blob& blob) {
     // An empty document still needs a valid buffer pointer for the decoder.
     std::uint8_t scratch = 0;
     auto* target = out.empty() ? &scratch : reinterpret_cast<std::uint8_t*>(out.data());
-    if (BrotliDecoderDecompress(blob.size, blob.data, &size, target) != BROTLI_DECODER_RESULT_SUCCESS ||
+    if (BrotliDecoderDecompress(blob.size, blob.data, &size, target) !=
+            BROTLI_DECODER_RESULT_SUCCESS ||
         size != blob.originalSize) {
         return std::nullopt;
     }

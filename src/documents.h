@@ -21,7 +21,7 @@ struct ServedDocument {
 };
 
 class DocumentStore {
-public:
+  public:
     explicit DocumentStore(const packed::BlobTable& table) : table_(table) {}
 
     // The entry stored under exactly this key ("/count-engine.js"), or nullptr.
@@ -41,7 +41,7 @@ public:
     std::size_t size() const { return table_.count; }
     const packed::BlobTable& table() const { return table_; }
 
-private:
+  private:
     const packed::BlobTable& table_;
 };
 

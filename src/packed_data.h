@@ -7,10 +7,10 @@
 namespace quorvel::packed {
 
 struct Blob {
-    const char* key;             // "/index.html" for a document, "icon-48.png" for an icon
-    const unsigned char* data;   // stored bytes (compressed for documents)
-    std::size_t size;            // stored size
-    std::size_t originalSize;    // size once decompressed
+    const char* key;            // "/index.html" for a document, "icon-48.png" for an icon
+    const unsigned char* data;  // stored bytes (compressed for documents)
+    std::size_t size;           // stored size
+    std::size_t originalSize;   // size once decompressed
 };
 
 struct BlobTable {

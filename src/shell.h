@@ -13,7 +13,7 @@
 namespace quorvel {
 
 class Shell {
-public:
+  public:
     virtual ~Shell() = default;
 
     // Runs the application until its window is closed. Returns the shell's

@@ -66,15 +66,16 @@ void serveRequest(WebKitURISchemeRequest* request, gpointer data) {
 }
 
 // Navigation stays inside the app's origin; new windows are never opened.
-gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                      WebKitPolicyDecisionType type, gpointer) {
+gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                      gpointer) {
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
         auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-        WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+        WebKitNavigationAction* action =
+            webkit_navigation_policy_decision_get_navigation_action(navigation);
         const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
         if (!isAppUri(uri)) {
             webkit_policy_decision_ignore(decision);
@@ -84,7 +85,9 @@ gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
     return FALSE;
 }
 
-GtkWidget* refuseNewWindow(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+GtkWidget* refuseNewWindow(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+    return nullptr;
+}
 
 std::vector<GdkPixbuf*> loadIcons() {
     std::vector<GdkPixbuf*> icons;
@@ -117,7 +120,7 @@ void setWindowIcons(GtkWindow* window) {
 }
 
 class GtkShell final : public Shell {
-public:
+  public:
     std::optional<std::string> run(const AppConfig& config) override {
         g_set_prgname(config.identity.appId.c_str());
         g_set_application_name(config.identity.productName.c_str());
@@ -131,8 +134,10 @@ public:
 
         // Stored values live under the application's own XDG folders, so they
         // survive a renamed executable.
-        gchar* dataDir = g_build_filename(g_get_user_data_dir(), config.identity.appId.c_str(), nullptr);
-        gchar* cacheDir = g_build_filename(g_get_user_cache_dir(), config.identity.appId.c_str(), nullptr);
+        gchar* dataDir =
+            g_build_filename(g_get_user_data_dir(), config.identity.appId.c_str(), nullptr);
+        gchar* cacheDir =
+            g_build_filename(g_get_user_cache_dir(), config.identity.appId.c_str(), nullptr);
         GObjectPtr<WebKitWebsiteDataManager> dataManager(webkit_website_data_manager_new(
             "base-data-directory", dataDir, "base-cache-directory", cacheDir, nullptr));
         g_free(dataDir);
@@ -177,6 +182,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Shell> createPlatformShell() { return std::make_unique<GtkShell>(); }
+std::unique_ptr<Shell> createPlatformShell() {
+    return std::make_unique<GtkShell>();
+}
 
 }  // namespace quorvel

@@ -30,6 +30,8 @@ std::string oneLine(std::string text) {
 }
 
 void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    static const char* const kNames[] = {"started", "redirected", "committed", "finished"};
+    say(std::string("load ") + kNames[event] + " " + std::to_string(g_get_monotonic_time() * 1000));
     if (event == WEBKIT_LOAD_FINISHED) {
         static_cast<Hooks*>(data)->loaded = true;
     }
@@ -74,7 +76,8 @@ gboolean onCommand(GIOChannel* channel, GIOCondition condition, gpointer data) {
     if (condition & G_IO_IN) {
         status = g_io_channel_read_line(channel, &line, &length, nullptr, nullptr);
     }
-    if (status == G_IO_STATUS_EOF || status == G_IO_STATUS_ERROR || (condition & G_IO_HUP && !line)) {
+    if (status == G_IO_STATUS_EOF || status == G_IO_STATUS_ERROR ||
+        (condition & G_IO_HUP && !line)) {
         return G_SOURCE_REMOVE;
     }
     if (line == nullptr) {

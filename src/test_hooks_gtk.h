@@ -1,6 +1,7 @@
 // Automation channel of the test build of the host only (QUORVEL_TEST_HOOKS);
 // the product executable is built without it. Reports on standard output
 //   window <X11 window id>     once the window is realized
+//   load <event> <monotonic ns> at each step of the page load
 //   painted <monotonic ns>     at the first frame drawn after the page loaded
 // and reads commands, one per line, from standard input:
 //   eval <script>              evaluates the script in the page; answers
