@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the program and runs the benchmarks (they measure; they never fail on
+# a slow machine). Each prints medians and ratios against a baseline measured
+# in the same run.
+#   scripts/bench.sh [startup|advantage|render]...
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh test
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build --parallel "$(nproc)"
+
+export QUORVEL_SITE_DIR="$PWD/build/site"
+selected=("$@")
+[ ${#selected[@]} -gt 0 ] || selected=(advantage render startup)
+for name in "${selected[@]}"; do
+  case "$name" in
+    startup) echo "== start-up and memory"; node bench/startup.js ;;
+    advantage) echo "== advantage engine"; node bench/advantage-engine.js ;;
+    render) echo "== render per tap"; node bench/render-per-tap.js ;;
+    *) echo "unknown benchmark: $name" >&2; exit 2 ;;
+  esac
+done
