@@ -118,8 +118,8 @@ int packDocuments(const fs::path& sourceDir, const fs::path& siteDir, const fs::
         if (name == kMainDocument) {
             std::string error;
             content = assembleMainDocument(
-                *content,
-                [&](const std::string& part) { return readFile(sourceDir / part); }, &error);
+                *content, [&](const std::string& part) { return readFile(sourceDir / part); },
+                &error);
             if (!content) {
                 return fail(error);
             }

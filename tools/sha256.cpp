@@ -17,7 +17,9 @@ constexpr std::uint32_t kRound[64] = {
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
 };
 
-constexpr std::uint32_t rotr(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
+constexpr std::uint32_t rotr(std::uint32_t x, int n) {
+    return (x >> n) | (x << (32 - n));
+}
 
 void compress(std::uint32_t state[8], const std::uint8_t block[64]) {
     std::uint32_t w[64];
@@ -33,8 +35,8 @@ void compress(std::uint32_t state[8], const std::uint8_t block[64]) {
     std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     std::uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
     for (int i = 0; i < 64; ++i) {
-        std::uint32_t t1 = h + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) +
-                           kRound[i] + w[i];
+        std::uint32_t t1 =
+            h + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + kRound[i] + w[i];
         std::uint32_t t2 = (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
         h = g;
         g = f;
@@ -89,8 +91,10 @@ std::string base64(const std::uint8_t* data, std::size_t size) {
     out.reserve((size + 2) / 3 * 4);
     for (std::size_t i = 0; i < size; i += 3) {
         std::uint32_t chunk = std::uint32_t{data[i]} << 16;
-        if (i + 1 < size) chunk |= std::uint32_t{data[i + 1]} << 8;
-        if (i + 2 < size) chunk |= data[i + 2];
+        if (i + 1 < size)
+            chunk |= std::uint32_t{data[i + 1]} << 8;
+        if (i + 2 < size)
+            chunk |= data[i + 2];
         out += kAlphabet[(chunk >> 18) & 63];
         out += kAlphabet[(chunk >> 12) & 63];
         out += i + 1 < size ? kAlphabet[(chunk >> 6) & 63] : '=';

@@ -39,9 +39,9 @@ TEST(DocumentResolution, PackedTableAnswersEveryRequestInOrder) {
         {"/advantage-engine.js", "/advantage-engine.js"},
         {"/rule-engine.js", "/rule-engine.js"},
         {"/training-engine.js", "/training-engine.js"},
-        {"count-engine", "/index.html"},        // no page of that name: the main document
-        {"/cuont-engine.js", "/index.html"},    // mistyped module name
-        {"//count-engine.js", "/index.html"},   // only one leading "/" is dropped
+        {"count-engine", "/index.html"},       // no page of that name: the main document
+        {"/cuont-engine.js", "/index.html"},   // mistyped module name
+        {"//count-engine.js", "/index.html"},  // only one leading "/" is dropped
         {"a/b/", "/index.html"},
         {longPath, "/index.html"},
         {"/count%2Dengine.js", "/index.html"},  // no decoding: a table lookup, not a file path
@@ -81,8 +81,8 @@ TEST(DocumentResolution, StepsAreTriedInOrder) {
         const DocumentStore store(table);
         const packed::Blob* blob = store.resolve(t.request);
         ASSERT_NE(blob, nullptr) << t.request;
-        EXPECT_EQ(blob->key, t.expected) << "request " << t.request << " over " << t.keys.size()
-                                         << " keys";
+        EXPECT_EQ(blob->key, t.expected)
+            << "request " << t.request << " over " << t.keys.size() << " keys";
     }
 }
 
@@ -102,9 +102,9 @@ TEST(PackedDocuments, HoldExactlyTheSixDocuments) {
     for (const packed::Blob& blob : packed::documents) {
         keys.insert(blob.key);
     }
-    EXPECT_EQ(keys, (std::set<std::string>{"/index.html", "/strategy-engine.js",
-                                           "/count-engine.js", "/advantage-engine.js",
-                                           "/rule-engine.js", "/training-engine.js"}));
+    EXPECT_EQ(keys, (std::set<std::string>{"/index.html", "/strategy-engine.js", "/count-engine.js",
+                                           "/advantage-engine.js", "/rule-engine.js",
+                                           "/training-engine.js"}));
     EXPECT_EQ(packed::documents.count, 6u);
 }
 

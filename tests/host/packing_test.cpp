@@ -38,8 +38,8 @@ TEST(Sha256, MatchesPublishedTestVectors) {
 
 TEST(Base64, PadsLikeTheStandardAlphabet) {
     const std::map<std::string, std::string> cases = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"},
-        {"\xff\xfe", "//4="},
+        {"", ""},        {"f", "Zg=="},          {"fo", "Zm8="},
+        {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe", "//4="},
     };
     for (const auto& [input, expected] : cases) {
         EXPECT_EQ(base64Of(input), expected) << input;
@@ -47,7 +47,7 @@ TEST(Base64, PadsLikeTheStandardAlphabet) {
 }
 
 class MainDocumentAssembly : public ::testing::Test {
-protected:
+  protected:
     std::map<std::string, std::string> files = {
         {"app/a.js", "var a = 1;\n"},
         {"style/s.css", "body { color: red; }\n"},
@@ -74,13 +74,15 @@ TEST_F(MainDocumentAssembly, InlinesSourcesAndPinsThemInThePolicy) {
         "<body><script src=\"/x.js\"></script><script data-inline=\"app/a.js\"></script></body>");
     ASSERT_TRUE(html.has_value()) << error;
     const std::string scriptHash = "'sha256-" + base64Of([] {
-        const auto d = sha256("var a = 1;\n");
-        return std::string(d.begin(), d.end());
-    }()) + "'";
+                                       const auto d = sha256("var a = 1;\n");
+                                       return std::string(d.begin(), d.end());
+                                   }()) +
+                                   "'";
     const std::string styleHash = "'sha256-" + base64Of([] {
-        const auto d = sha256("body { color: red; }\n");
-        return std::string(d.begin(), d.end());
-    }()) + "'";
+                                      const auto d = sha256("body { color: red; }\n");
+                                      return std::string(d.begin(), d.end());
+                                  }()) +
+                                  "'";
     EXPECT_EQ(*html,
               "<head><meta http-equiv=\"Content-Security-Policy\" content=\"" +
                   contentSecurityPolicy(" " + scriptHash, " " + styleHash) +

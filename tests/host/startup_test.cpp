@@ -13,7 +13,7 @@ namespace quorvel {
 namespace {
 
 class RecordingShell : public Shell {
-public:
+  public:
     explicit RecordingShell(std::optional<std::string> error = std::nullopt) : error_(error) {}
     std::optional<std::string> run(const AppConfig& config) override {
         ran = true;
@@ -23,11 +23,13 @@ public:
     bool ran = false;
     std::string title;
 
-private:
+  private:
     std::optional<std::string> error_;
 };
 
-AppConfig failingAssembly() { throw std::runtime_error("packed table unreadable"); }
+AppConfig failingAssembly() {
+    throw std::runtime_error("packed table unreadable");
+}
 
 TEST(Startup, AssemblesOnAThreadOfItsOwnWithAnEightMiBStack) {
     std::thread::id assembler;
