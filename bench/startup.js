@@ -94,12 +94,21 @@ function measure(display, folders, program, args) {
     const child = spawn(program, args, { env: hostEnvironment(display, folders), stdio: ['pipe', 'pipe', 'ignore'] });
     child.once('error', reject);
     child.once('exit', (code) => reject(new Error(`${program} exited (${code}) before painting`)));
+    let loadStarted = null;
     readline.createInterface({ input: child.stdout }).on('line', (line) => {
+      if (line.startsWith('load started ')) loadStarted = BigInt(line.slice(13));
       if (!line.startsWith('painted ')) return;
       const painted = BigInt(line.slice(8));
       const memory = treeMemory(child.pid);
       child.removeAllListeners('exit');
-      child.once('exit', () => resolve({ ms: Number(painted - started) / 1e6, ...memory }));
+      child.once('exit', () =>
+        resolve({
+          ms: Number(painted - started) / 1e6,
+          toLoad: Number(loadStarted - started) / 1e6,
+          page: Number(painted - loadStarted) / 1e6,
+          ...memory,
+        }),
+      );
       child.stdin.write('close\n');
       // The baseline has no command channel: ask it to stop.
       if (program === baselineProgram) child.kill('SIGTERM');
@@ -156,6 +165,8 @@ async function main() {
     }
   };
   row('time to first paint', 'ms', 'ms', 1);
+  row('  start to page load', 'toLoad', 'ms', 1);
+  row('  page load to paint', 'page', 'ms', 1);
   row('process tree RSS', 'rss', 'MiB', 1);
   row('process tree PSS', 'pss', 'MiB', 1);
   console.log(`processes in the tree: host ${results.host.warm[0].names.join(', ')}; ` +
