@@ -85,16 +85,16 @@ function cardButtonSpecs(systemKey) {
 
 function buildCardGrid(containerId, section) {
   const container = document.getElementById(containerId);
-  const buttons = cardButtonSpecs(state.system).map((spec) => {
+  const buttons = cardButtonSpecs(state.system).map((entry) => {
     const button = document.createElement('button');
     button.type = 'button';
-    button.className = `card-btn ${spec.group}`;
-    button.dataset.card = spec.card;
+    button.className = `card-btn ${entry.group}`;
+    button.dataset.card = entry.card;
     const tag = document.createElement('span');
     tag.className = 'tag-count';
-    tag.textContent = spec.tag;
-    button.append(spec.label, tag);
-    button.addEventListener('click', () => recordCard(spec.card, section));
+    tag.textContent = entry.tag;
+    button.append(entry.label, tag);
+    button.addEventListener('click', () => recordCard(entry.card, section));
     return button;
   });
   container.replaceChildren(...buttons);
