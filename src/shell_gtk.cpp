@@ -144,7 +144,10 @@ class GtkShell final : public Shell {
         g_free(cacheDir);
         GObjectPtr<WebKitWebContext> context(
             webkit_web_context_new_with_website_data_manager(dataManager.get()));
-        webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+        // A small memory cache, no disk cache: enough for the preloaded engine
+        // documents to be used when the parser reaches them instead of being
+        // requested a second time.
+        webkit_web_context_set_cache_model(context.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
         webkit_web_context_register_uri_scheme(context.get(), kAppScheme, serveRequest,
                                                const_cast<DocumentStore*>(config.documents.get()),
                                                nullptr);
