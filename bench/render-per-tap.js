@@ -23,38 +23,20 @@
 // every layout or style recalculation that happens inside a click's dispatch
 // (rather than in the next frame) is counted. A control run that reads
 // offsetWidth after each tap shows that the count does catch forced layout.
-const fs = require('node:fs');
-const http = require('node:http');
 const path = require('node:path');
-const { launchBrowser } = require('../tests/support/browser');
+const { launchBrowser, startSiteServer } = require('../tests/support/browser');
 const { siteDir } = require('../tests/support/documents');
-
-const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8' };
 
 function option(name, fallback) {
   const at = process.argv.indexOf(name);
   return at > 0 && process.argv[at + 1] ? process.argv[at + 1] : fallback;
 }
 
+// Cross-origin isolation gives performance.now() microsecond resolution.
 function serveIsolated(dir) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-    const file = path.join(dir, name);
-    if (path.dirname(file) !== dir || !fs.existsSync(file)) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, {
-      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-      'Cross-Origin-Opener-Policy': 'same-origin',
-      'Cross-Origin-Embedder-Policy': 'require-corp',
-    });
-    res.end(fs.readFileSync(file));
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
-      resolve({ url: `http://127.0.0.1:${server.address().port}`, close: () => new Promise((r) => server.close(r)) });
-    });
+  return startSiteServer(dir, {
+    'Cross-Origin-Opener-Policy': 'same-origin',
+    'Cross-Origin-Embedder-Policy': 'require-corp',
   });
 }
 

@@ -17,7 +17,8 @@ const MEDIA_TYPES = {
 
 // Serves exactly the files of the site folder; anything else is a 404, so a
 // document that asks for something unpacked fails loudly in the tests.
-function startSiteServer(dir = siteDir()) {
+// `headers` are added to every answer.
+function startSiteServer(dir = siteDir(), headers = {}) {
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
     const file = path.join(dir, name);
@@ -25,7 +26,7 @@ function startSiteServer(dir = siteDir()) {
       res.writeHead(404).end();
       return;
     }
-    res.writeHead(200, { 'Content-Type': MEDIA_TYPES[path.extname(file)] || 'application/octet-stream' });
+    res.writeHead(200, { 'Content-Type': MEDIA_TYPES[path.extname(file)] || 'application/octet-stream', ...headers });
     res.end(fs.readFileSync(file));
   });
   return new Promise((resolve) => {

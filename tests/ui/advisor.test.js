@@ -2,6 +2,7 @@
 const { describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const { useBrowser } = require('../support/browser');
+const { tap, colorOf } = require('../support/table');
 
 const session = useBrowser();
 
@@ -126,12 +127,6 @@ describe('Suggested Play box', () => {
   });
 });
 
-const GRIDS = { other: 'otherCardButtons', mine: 'myCardButtons', dealer: 'dealerCardButtons' };
-
-async function tap(page, section, ...cards) {
-  for (const card of cards) await page.click(`#${GRIDS[section]} .card-btn[data-card="${card}"]`);
-}
-
 function advisorBox(page) {
   return page.evaluate(() => ({
     action: document.getElementById('advisorAction').textContent,
@@ -146,6 +141,3 @@ function flashingCalls(page) {
   return page.evaluate(() => Array.from(document.querySelectorAll('#deviationList .ss-flash'), (el) => el.id));
 }
 
-function colorOf(page, selector) {
-  return page.evaluate((s) => getComputedStyle(document.querySelector(s)).color, selector);
-}

@@ -2,6 +2,7 @@
 const { describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const { useBrowser } = require('../support/browser');
+const { tap, colorOf, setSettings } = require('../support/table');
 
 const session = useBrowser();
 
@@ -219,12 +220,6 @@ describe('flash', () => {
   });
 });
 
-const GRIDS = { other: 'otherCardButtons', mine: 'myCardButtons', dealer: 'dealerCardButtons' };
-
-async function tap(page, section, ...cards) {
-  for (const card of cards) await page.click(`#${GRIDS[section]} .card-btn[data-card="${card}"]`);
-}
-
 function field(id) {
   return `#devrow-${id} .dev-threshold`;
 }
@@ -238,19 +233,6 @@ function calls(page, ...ids) {
 
 function threshold(page, id) {
   return page.evaluate((rowId) => thresholdFor(deviations.find((d) => d.id === rowId), state.ruleset), id);
-}
-
-function colorOf(page, selector) {
-  return page.evaluate((s) => getComputedStyle(document.querySelector(s)).color, selector);
-}
-
-// Deck count and ruleset as the settings panel will set them: the shoe goes on.
-function setSettings(page, fields) {
-  return page.evaluate((f) => {
-    Object.assign(state, f);
-    refreshDeviationThresholdInputs();
-    render();
-  }, fields);
 }
 
 // A change of counting system starts a fresh shoe with new card grids.

@@ -2,6 +2,7 @@
 const { describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const { useBrowser } = require('../support/browser');
+const { tap, colorOf, setSettings } = require('../support/table');
 
 const session = useBrowser();
 
@@ -108,12 +109,6 @@ describe('count guidance and suggested bet', () => {
   });
 });
 
-const GRIDS = { other: 'otherCardButtons', mine: 'myCardButtons', dealer: 'dealerCardButtons' };
-
-async function tap(page, section, ...cards) {
-  for (const card of cards) await page.click(`#${GRIDS[section]} .card-btn[data-card="${card}"]`);
-}
-
 function guidance(page) {
   return page.evaluate(() => {
     const line = document.getElementById('suggestion');
@@ -121,14 +116,3 @@ function guidance(page) {
   });
 }
 
-function colorOf(page, selector) {
-  return page.evaluate((s) => getComputedStyle(document.querySelector(s)).color, selector);
-}
-
-function setSettings(page, fields) {
-  return page.evaluate((f) => {
-    Object.assign(state, f);
-    refreshDeviationThresholdInputs();
-    render();
-  }, fields);
-}

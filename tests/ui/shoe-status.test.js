@@ -2,6 +2,7 @@
 const { describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const { useBrowser } = require('../support/browser');
+const { GRIDS, tap, colorOf } = require('../support/table');
 
 const session = useBrowser();
 
@@ -160,12 +161,6 @@ describe('composition warning', () => {
   });
 });
 
-const GRIDS = { other: 'otherCardButtons', mine: 'myCardButtons', dealer: 'dealerCardButtons' };
-
-async function tap(page, section, ...cards) {
-  for (const card of cards) await page.click(`#${GRIDS[section]} .card-btn[data-card="${card}"]`);
-}
-
 // Many taps of one button, clicked inside the page to spare the round trips.
 function tapTimes(page, section, card, times) {
   return page.evaluate(([grid, c, n]) => {
@@ -202,6 +197,3 @@ function meterState(page) {
   });
 }
 
-function colorOf(page, selector) {
-  return page.evaluate((s) => getComputedStyle(document.querySelector(s)).color, selector);
-}
