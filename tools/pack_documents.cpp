@@ -2,8 +2,8 @@
 // document, writes the finished documents into the site folder (uncompressed,
 // for the browser tests) and generates the C++ table of Brotli-compressed
 // documents compiled into the host. With --raw it embeds files uncompressed
-// (the window icons). Outputs are replaced only when their content changes and
-// only after everything succeeded.
+// (the window icons). Outputs are written only after everything succeeded,
+// each through a temporary file, so a failed run leaves no partial output.
 #include <brotli/encode.h>
 
 #include <cstdio>
@@ -35,11 +35,8 @@ std::optional<std::string> readFile(const fs::path& path) {
 }
 
 // Writes through a temporary file so that a failed run never leaves a
-// half-written output behind; an unchanged output keeps its timestamp.
-bool writeIfChanged(const fs::path& path, const std::string& content) {
-    if (auto existing = readFile(path); existing && *existing == content) {
-        return true;
-    }
+// half-written output behind.
+bool writeFile(const fs::path& path, const std::string& content) {
     fs::create_directories(path.parent_path());
     const fs::path temporary = path.string() + ".tmp";
     {
@@ -132,11 +129,11 @@ int packDocuments(const fs::path& sourceDir, const fs::path& siteDir, const fs::
         siteFiles.emplace_back(siteDir / name, *content);
     }
     for (const auto& [path, content] : siteFiles) {
-        if (!writeIfChanged(path, content)) {
+        if (!writeFile(path, content)) {
             return fail("cannot write " + path.string());
         }
     }
-    if (!writeIfChanged(output, generateTable(entries, "documents"))) {
+    if (!writeFile(output, generateTable(entries, "documents"))) {
         return fail("cannot write " + output.string());
     }
     return 0;
@@ -152,7 +149,7 @@ int embedRaw(const fs::path& output, const std::string& tableName,
         }
         entries.push_back({fs::path(file).filename().string(), *content, content->size()});
     }
-    if (!writeIfChanged(output, generateTable(entries, tableName))) {
+    if (!writeFile(output, generateTable(entries, tableName))) {
         return fail("cannot write " + output.string());
     }
     return 0;
