@@ -39,7 +39,6 @@ class DocumentStore {
     std::optional<ServedDocument> serve(std::string_view requestPath, std::string* error) const;
 
     std::size_t size() const { return table_.count; }
-    const packed::BlobTable& table() const { return table_; }
 
   private:
     const packed::BlobTable& table_;

@@ -57,8 +57,7 @@ function playerEdgeView(edge) {
 // own true count. The bar spans a player edge of -4 to +4 points; beyond that
 // the pointer stays at its end while the text goes on with the full value.
 function advantageMeter(numDecks, cardsSeen, runningCount, ruleset) {
-  const decksLeft = Math.max(0.25, (numDecks * 52 - cardsSeen) / 52);
-  const tc = runningCount / decksLeft;
+  const tc = QuorvelCount.trueCount(runningCount, numDecks, cardsSeen);
   const base = baseHouseEdge(numDecks, ruleset);
   if (base === null) return { pointer: 50, text: 'House Edge: N/A', color: '#888888' };
   const edge = -base + 0.5 * tc;
