@@ -12,7 +12,7 @@ if ! clang-format --dry-run --Werror "${cpp_files[@]}"; then
   exit 1
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --parallel "$(nproc)"
 cd build
 ctest --output-on-failure "$@"
