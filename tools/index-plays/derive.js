@@ -121,11 +121,13 @@ function describeCrossing(crossing, spread) {
 }
 
 // The value for the table: the crossing rounded to a whole count, from the
-// mean over the deck counts.
+// mean over the deck counts; "never" when the play pays at no sampled count
+// for any deck count, and "unsteady" when the deck counts disagree on that.
 function tableValue(crossings) {
-  if (!crossings.every((c) => c.kind === 'crossing')) return null;
+  if (crossings.every((c) => c.kind === 'never')) return 'never';
+  if (!crossings.every((c) => c.kind === 'crossing')) return 'unsteady';
   const mean = crossings.reduce((sum, c) => sum + c.at, 0) / crossings.length;
-  return Math.round(mean);
+  return fixed(Math.round(mean), 0);
 }
 
 function main() {
@@ -180,8 +182,7 @@ function report(results, opts, seconds) {
     const cells = [];
     for (const ruleset of RULESETS) {
       const crossings = perDecks.map((run) => run.byRuleset[ruleset].crossing);
-      const value = tableValue(crossings);
-      cells.push(value === null ? 'none' : fixed(value, 0));
+      cells.push(tableValue(crossings));
       if (PEEK_RULESETS.includes(ruleset)) cells.push(fixed(row.published[ruleset], 0));
     }
     lines.push(`| ${row.id} | ${cells.join(' | ')} |`);
