@@ -28,7 +28,7 @@ const NEVER_REACHED = 99;
 // the thresholds of the games where the dealer peeks. The doubles against a
 // ten or an ace never pay: in six- and eight-deck shoes, at every true count
 // up to +11 and beyond, doubling 11 or 10 against an ace still costs more than
-// a quarter of a bet against hitting, and 10 against a ten about a twentieth
+// a quarter of a bet against hitting, and 10 against a ten at least a twentieth
 // (tools/index-plays derives this from the advantage engine; derivation.md
 // there has the figures).
 const deviations = [
