@@ -23,9 +23,10 @@ const NEVER_REACHED = 99;
 // Thresholds per ruleset column: s17, h17, enhc_s17, enhc_h17.
 //
 // Without a hole card (the enhc columns) a dealer blackjack takes a doubled
-// stake as well. Standing or hitting loses the one stake to it alike, and
-// insurance is settled on the share of tens either way, so those rows keep
-// the thresholds of the games where the dealer peeks. The doubles against a
+// stake as well. Only a ten or an ace up can make one; standing or hitting
+// loses the one stake to it alike, and insurance is settled on the share of
+// tens either way, so every other row keeps the thresholds of the games where
+// the dealer peeks. The doubles against a
 // ten or an ace never pay: in six- and eight-deck shoes, at every true count
 // up to +11 and beyond, doubling 11 or 10 against an ace still costs more than
 // a quarter of a bet against hitting, and 10 against a ten at least a twentieth
