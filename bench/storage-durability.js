@@ -26,7 +26,8 @@ async function trial(display, how, delay, deckCount) {
     const host = startHost(display, folders);
     await host.painted;
     await host.until('document.documentElement.dataset.ready === "true"');
-    await host.evaluate(`localStorage.setItem('cc_disclaimer_acknowledged', 'true'), document.getElementById('startGameBtn').click(), true`);
+    await host.evaluate(`['disclaimerCheckbox', 'disclaimerAgreeBtn', 'startGameBtn']
+      .forEach((id) => document.getElementById(id).click()), true`);
     const helpers = childrenOf(host.child.pid);
     await host.evaluate(`(() => { const c = document.getElementById('numDecks'); c.value = '${deckCount}';
       c.dispatchEvent(new Event('change')); return true; })()`);
