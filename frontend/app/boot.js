@@ -11,6 +11,7 @@ function attachFixedControls() {
   attachStartScreenHandlers();
   attachSettingsHandlers();
   attachHelpHandlers();
+  attachEvRowHandlers();
   attachOverlayFocusHandling();
 }
 
@@ -26,6 +27,7 @@ function startMainController() {
     .addEventListener('click', () => restoreDeviationDefaults());
   buildCardGrids();
   loadGameSettings();
+  loadEvRowSetting();
   refreshDeviationThresholdInputs();
   render();
   showStartScreenFields();
