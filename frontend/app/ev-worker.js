@@ -47,7 +47,8 @@ function createEvChannel(startWorker, onAnswer, onFailure) {
   }
 
   function ensureWorker() {
-    if (worker !== null || failed) return worker !== null;
+    if (failed) return false;
+    if (worker !== null) return true;
     try {
       worker = startWorker();
     } catch (error) {
