@@ -157,8 +157,26 @@ function onEvAnswer(values, id) {
   paintEvRow();
 }
 
+// The row's elements, looked up once on first use.
+let evRowElements = null;
+
+function evRowDom() {
+  if (evRowElements === null) {
+    const row = document.getElementById('evRow');
+    evRowElements = {
+      row,
+      values: evOptions.map((option) => document.getElementById(option.id).querySelector('.ev-value')),
+      entries: evOptions.map((option) => document.getElementById(option.id)),
+      verdict: document.getElementById('evVerdict'),
+    };
+  }
+  return evRowElements;
+}
+
+// Writes only what changed: a tap that leaves the row as it was costs no
+// style or layout work.
 function paintEvRow() {
-  const row = document.getElementById('evRow');
+  const elements = evRowDom();
   let view;
   if (evCurrent === null) {
     view = evRowView(null, null, null, '');
@@ -168,23 +186,27 @@ function paintEvRow() {
   } else {
     view = evRowView(evCurrent.open, evCurrent.values, evLastValues, evCurrent.label);
   }
-  for (const entry of view.entries) {
-    const element = document.getElementById(entry.id);
-    element.querySelector('.ev-value').textContent = entry.value;
-    element.classList.toggle('ev-best', entry.best);
+  view.entries.forEach((entry, index) => {
+    const value = elements.values[index];
+    if (value.textContent !== entry.value) value.textContent = entry.value;
+    const element = elements.entries[index];
+    if (element.classList.contains('ev-best') !== entry.best) element.classList.toggle('ev-best', entry.best);
+  });
+  const verdict = elements.verdict;
+  if (verdict.textContent !== view.verdict) verdict.textContent = view.verdict;
+  if (verdict.hidden !== (view.verdict === '')) verdict.hidden = view.verdict === '';
+  const row = elements.row;
+  if (row.classList.contains('ev-pending') !== view.pending) {
+    row.classList.toggle('ev-pending', view.pending);
+    row.setAttribute('aria-busy', view.pending ? 'true' : 'false');
   }
-  const verdict = document.getElementById('evVerdict');
-  verdict.textContent = view.verdict;
-  verdict.hidden = view.verdict === '';
-  row.classList.toggle('ev-pending', view.pending);
-  row.setAttribute('aria-busy', view.pending ? 'true' : 'false');
 }
 
 // Part of the render cycle, after the Suggested Play box. Asks the worker
 // only when the position has changed; the same position keeps its values.
 function renderEvRow() {
-  const row = document.getElementById('evRow');
-  row.hidden = !evRowShown;
+  const row = evRowDom().row;
+  if (row.hidden !== !evRowShown) row.hidden = !evRowShown;
   if (!evRowShown) {
     if (evChannel !== null) evChannel.cancel();
     evCurrent = null;
@@ -197,7 +219,8 @@ function renderEvRow() {
     paintEvRow();
     return;
   }
-  const label = suggestedPlayView(state, trueCount()).action;
+  // The Suggested Play box was written just before, in the same render.
+  const label = document.getElementById('advisorAction').textContent;
   const key = evRequestKey(request);
   if (evCurrent !== null && evCurrent.key === key) {
     evCurrent.label = label;
