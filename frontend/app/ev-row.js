@@ -62,9 +62,9 @@ function evRequestKey(request) {
 // "+12.3 %"; an exact half rounds away from zero, and a value that rounds to
 // zero has no sign. The minus is U+2212.
 function formatEvPercent(ev) {
-  const tenths = Math.round(Math.abs(ev) * 1000);
+  const tenths = evTenths(ev);
   if (tenths === 0) return '0.0 %';
-  return (ev < 0 ? '\u2212' : '+') + (tenths / 10).toFixed(1) + ' %';
+  return (tenths < 0 ? '\u2212' : '+') + (Math.abs(tenths) / 10).toFixed(1) + ' %';
 }
 
 // The key of the option worth most, or null when nothing was valued. On a tie
@@ -81,9 +81,17 @@ function bestEvOption(values, suggestionLabel) {
   return best;
 }
 
+// A value in tenths of a percent, as the row shows it.
+function evTenths(ev) {
+  const tenths = Math.round(Math.abs(ev) * 1000);
+  return ev < 0 ? -tenths : tenths;
+}
+
 // The line shown when the best option is not the Suggested Play's, by how
-// much it is better; '' when they agree. When the suggested option has no
-// value of its own (not open here), there is no margin to give.
+// much it is better; '' when they agree. The margin is the difference of the
+// two figures as the row shows them, so the line never disagrees with them.
+// When the suggested option has no value of its own (not open here), there is
+// no margin to give.
 function evDisagreementText(values, best, suggestionLabel) {
   if (best === null) return '';
   const option = evOptions.find((entry) => entry.key === best);
@@ -91,7 +99,7 @@ function evDisagreementText(values, best, suggestionLabel) {
   const suggested = evOptions.find((entry) => entry.label === suggestionLabel);
   const other = suggested ? values[suggested.key] : null;
   if (other === null || other === undefined) return 'Exact EV favours ' + option.label;
-  const tenths = Math.round((values[best] - other) * 1000);
+  const tenths = evTenths(values[best]) - evTenths(other);
   const margin = tenths === 0 ? 'less than 0.1' : (tenths / 10).toFixed(1);
   return 'Exact EV favours ' + option.label + ' by ' + margin + ' %';
 }

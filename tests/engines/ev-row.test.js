@@ -146,6 +146,9 @@ describe('best option and the line that disagrees with the Suggested Play', () =
     [values(0.7031, -0.8526, -1.7052, 0.6607), 'Split', 'stand', 'Exact EV favours Stand by 4.2 %'],
     [values(0.1, 0.1004), 'Stand', 'hit', 'Exact EV favours Hit by less than 0.1 %'],
     [values(0.1, 0.1006), 'Stand', 'hit', 'Exact EV favours Hit by 0.1 %'],
+    // The margin is that of the figures shown: −54.1 % against −54.0 %.
+    [values(-0.5414, -0.5397), 'Stand', 'hit', 'Exact EV favours Hit by 0.1 %'],
+    [values(-0.0004, 0.0004), 'Stand', 'hit', 'Exact EV favours Hit by less than 0.1 %'],
     // A tie goes to the Suggested Play, then to the first in the row.
     [values(-1, -1), 'Hit', 'hit', ''],
     [values(-1, -1), 'Stand', 'stand', ''],

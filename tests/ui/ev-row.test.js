@@ -260,7 +260,9 @@ describe('the best option', () => {
     assert.ok(values.hit > values.stand);
     assert.equal(await page.textContent('#advisorAction'), 'Stand');
     assert.deepEqual(row.best, ['evHit']);
-    assert.equal(row.verdict, `Exact EV favours Hit by ${(Math.round((values.hit - values.stand) * 1000) / 10).toFixed(1)} %`);
+    const shownTenths = (ev) => Number(formatEvPercent(ev).replace('\u2212', '-').replace(' %', '')) * 10;
+    const margin = Math.round(shownTenths(values.hit) - shownTenths(values.stand)) / 10;
+    assert.equal(row.verdict, `Exact EV favours Hit by ${margin.toFixed(1)} %`);
     assert.match(row.verdict, /^Exact EV favours Hit by 0\.\d %$/);
 
     // One ace more: the index play goes back to hitting, and the row agrees.
