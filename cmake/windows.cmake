@@ -46,7 +46,7 @@ file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/generated/compat/EventToken.h
 # it through fakes of the web view's interfaces.
 function(quorvel_add_windows_executables)
   add_library(quorvel_webview2 STATIC src/webview2_glue.cpp src/webview2_options.cpp)
-  target_include_directories(quorvel_webview2 PUBLIC
+  target_include_directories(quorvel_webview2 SYSTEM PUBLIC
     ${WEBVIEW2_NATIVE_DIR}/include ${CMAKE_CURRENT_BINARY_DIR}/generated/compat)
   target_link_libraries(quorvel_webview2 PUBLIC quorvel_core ole32 shlwapi shell32 uuid)
 

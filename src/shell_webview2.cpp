@@ -90,10 +90,10 @@ struct Loader {
         const std::wstring path = executableFolder() + L"WebView2Loader.dll";
         module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
         if (module != nullptr) {
-            createEnvironment = reinterpret_cast<CreateEnvironmentFunction>(
-                GetProcAddress(module, "CreateCoreWebView2EnvironmentWithOptions"));
-            runtimeVersion = reinterpret_cast<RuntimeVersionFunction>(
-                GetProcAddress(module, "GetAvailableCoreWebView2BrowserVersionString"));
+            createEnvironment = reinterpret_cast<CreateEnvironmentFunction>(reinterpret_cast<void*>(
+                GetProcAddress(module, "CreateCoreWebView2EnvironmentWithOptions")));
+            runtimeVersion = reinterpret_cast<RuntimeVersionFunction>(reinterpret_cast<void*>(
+                GetProcAddress(module, "GetAvailableCoreWebView2BrowserVersionString")));
         }
         if (createEnvironment == nullptr || runtimeVersion == nullptr) {
             return webview2::failureText(Step::LoadLoader, HRESULT_FROM_WIN32(GetLastError()));
@@ -236,7 +236,7 @@ void MainWindow::configureWebView() {
         ComPtr<ICoreWebView2Settings3> keys;
         // Reload, find, print, zoom and history keys: none may throw the shoe
         // away. Editing keys stay.
-        if (SUCCEEDED(settings.As(&keys))) {
+        if (SUCCEEDED(webview2::queryInterface(settings.Get(), IID_ICoreWebView2Settings3, keys))) {
             keys->put_AreBrowserAcceleratorKeysEnabled(FALSE);
         }
     }
@@ -265,7 +265,7 @@ void MainWindow::configureWebView() {
         }).Get(),
         &token);
     ComPtr<ICoreWebView2_4> downloads;
-    if (SUCCEEDED(webview.As(&downloads))) {
+    if (SUCCEEDED(webview2::queryInterface(webview.Get(), IID_ICoreWebView2_4, downloads))) {
         downloads->add_DownloadStarting(
             DownloadStarting::make([](ICoreWebView2*,
                                       ICoreWebView2DownloadStartingEventArgs* args) {
@@ -274,7 +274,7 @@ void MainWindow::configureWebView() {
             &token);
     }
     ComPtr<ICoreWebView2_11> menus;
-    if (SUCCEEDED(webview.As(&menus))) {
+    if (SUCCEEDED(webview2::queryInterface(webview.Get(), IID_ICoreWebView2_11, menus))) {
         menus->add_ContextMenuRequested(
             ContextMenuRequested::make([](ICoreWebView2*,
                                           ICoreWebView2ContextMenuRequestedEventArgs* args) {

@@ -20,6 +20,13 @@ namespace quorvel::webview2 {
 
 using Microsoft::WRL::ComPtr;
 
+// ComPtr::As needs __uuidof, which MinGW-w64 knows only for the system's own
+// interfaces; the SDK's are asked for by their IID.
+template <typename Interface>
+HRESULT queryInterface(IUnknown* object, const IID& id, ComPtr<Interface>& out) {
+    return object->QueryInterface(id, reinterpret_cast<void**>(out.ReleaseAndGetAddressOf()));
+}
+
 std::wstring widen(std::string_view utf8);
 std::string narrow(std::wstring_view utf16);
 
