@@ -103,9 +103,8 @@ HRESULT answerResourceRequest(const DocumentStore& documents, ICoreWebView2Envir
         return result;
     }
     const AppResponse answer = answerAppRequest(documents, narrow(uri.view()));
-    ComPtr<IStream> body;
-    body.Attach(SHCreateMemStream(reinterpret_cast<const BYTE*>(answer.body.data()),
-                                  static_cast<UINT>(answer.body.size())));
+    ComPtr<IStream> body = adopt(SHCreateMemStream(
+        reinterpret_cast<const BYTE*>(answer.body.data()), static_cast<UINT>(answer.body.size())));
     if (!body) {
         return E_OUTOFMEMORY;
     }

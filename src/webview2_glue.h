@@ -20,6 +20,15 @@ namespace quorvel::webview2 {
 
 using Microsoft::WRL::ComPtr;
 
+// Takes over a reference the caller already owns. (MinGW-w64's
+// ComPtr::Attach adds a reference of its own, so the object would leak.)
+template <typename Interface>
+ComPtr<Interface> adopt(Interface* object) {
+    ComPtr<Interface> owner;
+    *owner.GetAddressOf() = object;
+    return owner;
+}
+
 // ComPtr::As needs __uuidof, which MinGW-w64 knows only for the system's own
 // interfaces; the SDK's are asked for by their IID.
 template <typename Interface>
@@ -83,9 +92,7 @@ class Callback final : public Interface {
     using Function = std::function<HRESULT(Args...)>;
 
     static ComPtr<Interface> make(Function function) {
-        ComPtr<Interface> object;
-        object.Attach(new Callback(std::move(function)));
-        return object;
+        return adopt<Interface>(new Callback(std::move(function)));
     }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {

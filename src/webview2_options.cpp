@@ -119,8 +119,8 @@ class EnvironmentOptions final
                        ICoreWebView2EnvironmentOptions4> {
   public:
     EnvironmentOptions() {
-        ComPtr<ICoreWebView2CustomSchemeRegistration> scheme;
-        scheme.Attach(new SchemeRegistration(widen(kAppScheme)));
+        ComPtr<ICoreWebView2CustomSchemeRegistration> scheme =
+            adopt<ICoreWebView2CustomSchemeRegistration>(new SchemeRegistration(widen(kAppScheme)));
         scheme->put_TreatAsSecure(TRUE);
         // "quorvel://app": the host is part of the origin, as on every platform.
         scheme->put_HasAuthorityComponent(TRUE);
@@ -200,9 +200,7 @@ class EnvironmentOptions final
 }  // namespace
 
 ComPtr<ICoreWebView2EnvironmentOptions> makeEnvironmentOptions() {
-    ComPtr<ICoreWebView2EnvironmentOptions> options;
-    options.Attach(new EnvironmentOptions());
-    return options;
+    return adopt<ICoreWebView2EnvironmentOptions>(new EnvironmentOptions());
 }
 
 }  // namespace quorvel::webview2

@@ -277,6 +277,8 @@ class FakeMenu : public Fake<ICoreWebView2ContextMenuItemCollection,
         if (index >= items_.size()) {
             return E_INVALIDARG;
         }
+        // The caller may still hold the item: it stays alive with the menu.
+        removed_.push_back(std::move(items_[index]));
         items_.erase(items_.begin() + index);
         return S_OK;
     }
@@ -292,6 +294,7 @@ class FakeMenu : public Fake<ICoreWebView2ContextMenuItemCollection,
 
   private:
     std::vector<std::unique_ptr<FakeMenuItem>> items_;
+    std::vector<std::unique_ptr<FakeMenuItem>> removed_;
 };
 
 class FakeMenuTarget
@@ -523,6 +526,8 @@ TEST(WebView2Glue, RuntimeOverridesFromTheEnvironmentAreDropped) {
 
 TEST(WebView2Options, RegisterTheAppSchemeAsSecureWithItsHost) {
     ComPtr<ICoreWebView2EnvironmentOptions> options = makeEnvironmentOptions();
+    EXPECT_EQ(options->AddRef(), 2u) << "one reference, the caller's";
+    options->Release();
     LPWSTR version = nullptr;
     ASSERT_EQ(options->get_TargetCompatibleBrowserVersion(&version), S_OK);
     EXPECT_EQ(std::wstring(version), kMinimumRuntimeVersion);
@@ -574,10 +579,13 @@ TEST(WebView2Glue, CallbacksCallTheirFunctionAndCountReferences) {
         });
     EXPECT_EQ(handler->Invoke(E_ACCESSDENIED, nullptr), S_OK);
     EXPECT_EQ(seen, E_ACCESSDENIED);
+    EXPECT_EQ(handler->AddRef(), 2u) << "one reference, the caller's";
     ComPtr<IUnknown> unknown;
     EXPECT_EQ(handler.As(&unknown), S_OK);
-    EXPECT_EQ(handler->AddRef(), 3u);
     EXPECT_EQ(handler->Release(), 2u);
+    unknown.Reset();
+    EXPECT_EQ(handler->AddRef(), 2u);
+    handler->Release();
 }
 
 TEST(WebView2Glue, TextCrossesBetweenUtf8AndUtf16Unchanged) {
