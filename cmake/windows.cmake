@@ -53,9 +53,26 @@ function(quorvel_add_windows_executables)
   add_executable(blackjack-quorvel WIN32
     src/main.cpp src/shell_webview2.cpp ${GENERATED_DIR}/blackjack-quorvel.rc)
   target_link_libraries(blackjack-quorvel PRIVATE quorvel_webview2 user32)
+  target_link_options(blackjack-quorvel PRIVATE $<$<CONFIG:Release>:-s>)
+  set_source_files_properties(${GENERATED_DIR}/blackjack-quorvel.rc PROPERTIES OBJECT_DEPENDS
+    "${QUORVEL_ICON_FILE};${QUORVEL_MANIFEST_FILE}")
   # The loader is looked up beside the executable at run time.
   add_custom_command(TARGET blackjack-quorvel POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEBVIEW2_LOADER_DLL}
             $<TARGET_FILE_DIR:blackjack-quorvel>/WebView2Loader.dll
+    VERBATIM)
+
+  # dist/: what a Windows user copies to run the program.
+  set(DIST_DIR ${CMAKE_BINARY_DIR}/dist)
+  configure_file(packaging/windows/README.txt.in ${GENERATED_DIR}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  add_custom_target(dist ALL
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${DIST_DIR}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${DIST_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:blackjack-quorvel> ${WEBVIEW2_LOADER_DLL}
+            ${GENERATED_DIR}/README.txt ${DIST_DIR}/
+    COMMAND ${CMAKE_COMMAND} -E copy ${QUORVEL_WEBVIEW2_SDK_DIR}/LICENSE.txt
+            ${DIST_DIR}/WebView2Loader-LICENSE.txt
+    DEPENDS blackjack-quorvel ${GENERATED_DIR}/README.txt
+    COMMENT "Release folder ${DIST_DIR}"
     VERBATIM)
 endfunction()
