@@ -11,7 +11,7 @@ set(QUORVEL_BROTLI_SOURCE_DIR "" CACHE PATH "Unpacked Brotli sources")
 set(QUORVEL_WEBVIEW2_SDK_DIR "" CACHE PATH "Installed Microsoft.Web.WebView2 package")
 set(QUORVEL_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources")
 
-foreach(required QUORVEL_PACKER QUORVEL_BROTLI_SOURCE_DIR QUORVEL_WEBVIEW2_SDK_DIR)
+foreach(required QUORVEL_BROTLI_SOURCE_DIR QUORVEL_WEBVIEW2_SDK_DIR)
   if(NOT EXISTS "${${required}}")
     message(FATAL_ERROR "${required} is not set or does not exist: '${${required}}' "
                         "(scripts/build-windows.sh prepares the Windows build)")
@@ -24,16 +24,28 @@ add_compile_definitions(UNICODE _UNICODE _WIN32_WINNT=0x0A00 WINVER=0x0A00 NOMIN
 # system DLLs.
 add_link_options(-static)
 
-add_executable(pack_documents IMPORTED)
-set_target_properties(pack_documents PROPERTIES IMPORTED_LOCATION ${QUORVEL_PACKER})
-
-# Only the decoder is needed at run time; the packer compresses natively.
-file(GLOB BROTLI_DECODER_SOURCES
-     ${QUORVEL_BROTLI_SOURCE_DIR}/c/common/*.c ${QUORVEL_BROTLI_SOURCE_DIR}/c/dec/*.c)
-add_library(quorvel_brotlidec STATIC ${BROTLI_DECODER_SOURCES})
+file(GLOB BROTLI_COMMON_SOURCES ${QUORVEL_BROTLI_SOURCE_DIR}/c/common/*.c)
+file(GLOB BROTLI_DECODER_SOURCES ${QUORVEL_BROTLI_SOURCE_DIR}/c/dec/*.c)
+file(GLOB BROTLI_ENCODER_SOURCES ${QUORVEL_BROTLI_SOURCE_DIR}/c/enc/*.c)
+add_library(quorvel_brotlidec STATIC ${BROTLI_COMMON_SOURCES} ${BROTLI_DECODER_SOURCES})
 target_include_directories(quorvel_brotlidec PUBLIC ${QUORVEL_BROTLI_SOURCE_DIR}/c/include)
 target_compile_options(quorvel_brotlidec PRIVATE -w)
 set(QUORVEL_BROTLIDEC quorvel_brotlidec)
+
+if(QUORVEL_PACKER)
+  add_executable(pack_documents IMPORTED)
+  set_target_properties(pack_documents PROPERTIES IMPORTED_LOCATION ${QUORVEL_PACKER})
+elseif(CMAKE_CROSSCOMPILING)
+  message(FATAL_ERROR "QUORVEL_PACKER must name the packer built for the build machine "
+                      "(scripts/build-windows.sh takes it from the native build)")
+else()
+  # Built on Windows itself: the packer runs here too, with Brotli's encoder
+  # from the same sources (the top-level file builds it).
+  add_library(quorvel_brotlienc STATIC ${BROTLI_COMMON_SOURCES} ${BROTLI_ENCODER_SOURCES})
+  target_include_directories(quorvel_brotlienc PUBLIC ${QUORVEL_BROTLI_SOURCE_DIR}/c/include)
+  target_compile_options(quorvel_brotlienc PRIVATE -w)
+  set(QUORVEL_BROTLIENC quorvel_brotlienc)
+endif()
 
 set(WEBVIEW2_NATIVE_DIR ${QUORVEL_WEBVIEW2_SDK_DIR}/build/native)
 set(WEBVIEW2_LOADER_DLL ${WEBVIEW2_NATIVE_DIR}/x64/WebView2Loader.dll)
