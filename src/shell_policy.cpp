@@ -7,7 +7,7 @@ constexpr unsigned kLogicalDpi = 96;
 
 }  // namespace
 
-std::optional<std::string_view> appRequestPath(std::string_view url) {
+std::optional<std::string_view> appDocumentPath(std::string_view url) {
     const std::string_view origin = kAppOrigin;
     if (url.substr(0, origin.size()) != origin) {
         return std::nullopt;
@@ -22,14 +22,14 @@ std::optional<std::string_view> appRequestPath(std::string_view url) {
 }
 
 bool isNavigationAllowed(std::string_view url) {
-    return appRequestPath(url).has_value();
+    return appDocumentPath(url).has_value();
 }
 
 AppResponse answerAppRequest(const DocumentStore& documents, std::string_view url) {
     AppResponse response;
     std::string error;
     std::optional<ServedDocument> document;
-    if (const std::optional<std::string_view> path = appRequestPath(url)) {
+    if (const std::optional<std::string_view> path = appDocumentPath(url)) {
         document = documents.serve(*path, &error);
     } else {
         error = "not an address of this application";

@@ -17,7 +17,7 @@ namespace quorvel {
 // "quorvel://app" up to any query or fragment, with no decoding (the path is
 // a table key, not a file name). nullopt for any other address, including a
 // different host, a port or user information.
-std::optional<std::string_view> appRequestPath(std::string_view url);
+std::optional<std::string_view> appDocumentPath(std::string_view url);
 
 // The page may navigate only within the app's origin; new windows are never
 // opened.

@@ -53,9 +53,9 @@ const std::vector<AddressCase> kAddresses = {
     {"", std::nullopt},
 };
 
-TEST(ShellPolicy, OnlyAddressesOfTheAppOriginHaveARequestPath) {
+TEST(ShellPolicy, OnlyAddressesOfTheAppOriginHaveADocumentPath) {
     for (const AddressCase& c : kAddresses) {
-        const std::optional<std::string_view> path = appRequestPath(c.url);
+        const std::optional<std::string_view> path = appDocumentPath(c.url);
         ASSERT_EQ(path.has_value(), c.path.has_value()) << c.url;
         if (path) {
             EXPECT_EQ(*path, *c.path) << c.url;
