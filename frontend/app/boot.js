@@ -10,6 +10,9 @@ function attachFixedControls() {
   attachGuidanceHandlers();
   attachStartScreenHandlers();
   attachSettingsHandlers();
+  attachHelpHandlers();
+  attachOverlayFocusHandling();
+  attachKeyboardEntry();
 }
 
 // The stored values are read in a fixed order: currency, notice, settings.
