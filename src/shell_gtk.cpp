@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell.h"
+#include "shell_policy.h"
 
 #ifdef QUORVEL_TEST_HOOKS
 #include "test_hooks_gtk.h"
@@ -29,39 +30,26 @@ struct GObjectDeleter {
 template <typename T>
 using GObjectPtr = std::unique_ptr<T, GObjectDeleter<T>>;
 
-bool isAppUri(const char* uri) {
-    const std::string prefix = std::string(kAppOrigin) + "/";
-    return uri != nullptr && std::string(uri).rfind(prefix, 0) == 0;
-}
-
 void serveRequest(WebKitURISchemeRequest* request, gpointer data) {
     const auto* documents = static_cast<const DocumentStore*>(data);
-    GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_NONE, nullptr);
-    std::string error;
-    std::optional<ServedDocument> document;
-    if (uri != nullptr && g_strcmp0(g_uri_get_host(uri), kAppHost) == 0) {
-        document = documents->serve(webkit_uri_scheme_request_get_path(request), &error);
-    } else {
-        error = "not an address of this application";
-    }
-    if (uri != nullptr) {
-        g_uri_unref(uri);
-    }
-    if (!document) {
-        GError* failure = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, error.c_str());
+    AppResponse answer = answerAppRequest(*documents, webkit_uri_scheme_request_get_uri(request));
+    if (answer.status != 200) {
+        GError* failure =
+            g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, answer.body.c_str());
         webkit_uri_scheme_request_finish_error(request, failure);
         g_error_free(failure);
         return;
     }
-    const gsize size = document->body.size();
-    GBytes* bytes = g_bytes_new(document->body.data(), size);
+    const gsize size = answer.body.size();
+    GBytes* bytes = g_bytes_new(answer.body.data(), size);
     GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
     g_bytes_unref(bytes);
     GObjectPtr<WebKitURISchemeResponse> response(
         webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
     webkit_uri_scheme_response_set_content_type(response.get(),
-                                                std::string(document->mediaType).c_str());
-    webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
+                                                std::string(answer.mediaType).c_str());
+    webkit_uri_scheme_response_set_status(response.get(), answer.status,
+                                          std::string(answer.reason).c_str());
     webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
@@ -77,7 +65,7 @@ gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPoli
         WebKitNavigationAction* action =
             webkit_navigation_policy_decision_get_navigation_action(navigation);
         const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-        if (!isAppUri(uri)) {
+        if (uri == nullptr || !isNavigationAllowed(uri)) {
             webkit_policy_decision_ignore(decision);
             return TRUE;
         }

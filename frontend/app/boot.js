@@ -13,6 +13,7 @@ function attachFixedControls() {
   attachHelpHandlers();
   attachEvRowHandlers();
   attachOverlayFocusHandling();
+  attachKeyboardEntry();
 }
 
 // The stored values are read in a fixed order: currency, notice, settings.
