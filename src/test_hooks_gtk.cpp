@@ -102,6 +102,10 @@ gboolean onCommand(GIOChannel* channel, GIOCondition condition, gpointer data) {
 
 }  // namespace
 
+void report(const std::string& line) {
+    say(oneLine(line));
+}
+
 void attach(GtkWindow* window, WebKitWebView* view) {
     auto* hooks = new Hooks{window, view};
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), hooks);
