@@ -131,30 +131,48 @@ MenuItem menuItemOf(WebKitContextMenuItem* item) {
     }
 }
 
+std::vector<WebKitContextMenuItem*> entriesOf(WebKitContextMenu* menu) {
+    std::vector<WebKitContextMenuItem*> entries;
+    for (GList* node = webkit_context_menu_get_items(menu); node != nullptr; node = node->next) {
+        entries.push_back(static_cast<WebKitContextMenuItem*>(node->data));
+    }
+    return entries;
+}
+
+#ifdef QUORVEL_TEST_HOOKS
+// What the menu holds now, as the test build reports it: "none" when no menu
+// is shown, else the entries' names.
+std::string menuReport(WebKitContextMenu* menu, bool shown) {
+    std::string names;
+    for (WebKitContextMenuItem* entry : entriesOf(menu)) {
+        names += " " + std::string(menuItemName(menuItemOf(entry)));
+    }
+    return shown && !names.empty() ? names : " none";
+}
+#endif
+
 // Returning TRUE shows no menu at all.
 gboolean trimContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
                          WebKitHitTestResult* hit, gpointer) {
-    std::vector<WebKitContextMenuItem*> entries;
+    const std::vector<WebKitContextMenuItem*> entries = entriesOf(menu);
     std::vector<MenuItem> items;
-    for (GList* node = webkit_context_menu_get_items(menu); node != nullptr; node = node->next) {
-        auto* entry = static_cast<WebKitContextMenuItem*>(node->data);
-        entries.push_back(entry);
+    for (WebKitContextMenuItem* entry : entries) {
         items.push_back(menuItemOf(entry));
     }
     const std::vector<std::size_t> kept =
         keptContextMenuItems(webkit_hit_test_result_context_is_editable(hit), items);
-    std::string names;
     std::size_t next = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (next < kept.size() && kept[next] == i) {
-            names += " " + std::string(menuItemName(items[i]));
             ++next;
         } else {
             webkit_context_menu_remove(menu, entries[i]);
         }
     }
-    REPORT_FOR_TESTS("context-menu" + (kept.empty() ? std::string(" none") : names));
-    return kept.empty() ? TRUE : FALSE;
+    const bool shown = !kept.empty();
+    REPORT_FOR_TESTS("context-menu offered " + std::to_string(entries.size()) + " shows" +
+                     menuReport(menu, shown));
+    return shown ? FALSE : TRUE;
 }
 
 // Every download is cancelled before it has a destination, so nothing is
@@ -199,9 +217,9 @@ void onPageProcessEnded(WebKitWebView*, WebKitWebProcessTerminationReason reason
     }
 }
 
-GtkWidget* refuseNewWindow(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
+GtkWidget* refuseNewWindow(WebKitWebView*, [[maybe_unused]] WebKitNavigationAction* action,
+                           gpointer) {
     REPORT_FOR_TESTS("new-window refused " + uriOf(webkit_navigation_action_get_request(action)));
-    (void)action;
     return nullptr;
 }
 

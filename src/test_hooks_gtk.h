@@ -6,6 +6,7 @@
 //   <decision>                 each decision of the shell as it is taken
 //                              ("navigation refused <uri>", "context-menu none",
 //                              "download refused <uri>", ...; see shell_gtk.cpp)
+//   download ended <how>       "cancelled", "failed <reason>" or "written <file>"
 // and reads commands, one per line, from standard input:
 //   eval <script>              evaluates the script in the page; answers
 //                              "result <JSON>" or "error <message>"

@@ -71,7 +71,7 @@ describe('the window', () => {
       scripts: [...document.scripts].filter((s) => s.src).map((s) => new URL(s.src).pathname),
       engines: ['QuorvelStrategy', 'QuorvelCount', 'QuorvelAdvantage', 'QuorvelRules'].map((n) => typeof window[n]),
       status: document.getElementById('strategyStatus').textContent,
-    }`);
+    }`, 'main document ready in the window');
     assert.equal(page.href, 'quorvel://app/');
     assert.deepEqual(page.scripts, [
       '/strategy-engine.js',
