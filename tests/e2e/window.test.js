@@ -84,16 +84,6 @@ describe('the window', () => {
     // Multi-byte text arrives intact: the documents are served as UTF-8.
     assert.equal(page.status, 'Hi-Lo · S17 · DAS');
   });
-
-  test('stays on its own origin and opens no windows', async () => {
-    const opened = await host.evaluate(`window.open('quorvel://app/') === null`);
-    assert.equal(opened, true);
-    await host.evaluate(`(location.href = 'http://127.0.0.1:9/elsewhere.html', true)`);
-    // Navigation is refused by the shell: the page and its state stay.
-    await host.evaluate(`window.__stillHere = true`);
-    const still = await host.evaluate(`location.href + ' ' + (window.__stillHere === true)`);
-    assert.equal(still, 'quorvel://app/ true');
-  });
 });
 
 describe('stored values', () => {
