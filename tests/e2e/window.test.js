@@ -90,19 +90,23 @@ describe('stored values', () => {
   test('a value stored in one run is read back in the next', async () => {
     const folders = makeUserFolders();
     const value = `kept-${process.pid}-${Date.now()}`;
+    const hosts = [];
     try {
       const first = startHost(display, folders);
+      hosts.push(first);
       await first.painted;
       assert.equal(await first.evaluate(`localStorage.setItem('quorvel_test_value', '${value}'), localStorage.getItem('quorvel_test_value')`), value);
       assert.deepEqual(await first.close(), { code: 0, signal: null });
 
       const second = startHost(display, folders);
+      hosts.push(second);
       await second.painted;
       assert.equal(await second.evaluate(`localStorage.getItem('quorvel_test_value')`), value);
       assert.deepEqual(await second.close(), { code: 0, signal: null });
       // Kept under the application's own XDG data folder.
       assert.ok(fs.existsSync(`${folders.env.XDG_DATA_HOME}/blackjack-quorvel`));
     } finally {
+      for (const host of hosts) await host.kill();
       folders.remove();
     }
   });
@@ -112,7 +116,7 @@ describe('the product executable', () => {
   test('carries no automation channel', () => {
     const product = fs.readFileSync(productHost);
     const testBuild = fs.readFileSync(testHost);
-    for (const marker of ['painted ', 'evaluate_javascript']) {
+    for (const marker of ['painted ', 'evaluate_javascript', 'context-menu offered ', 'new-window refused ', 'download ended ']) {
       assert.ok(testBuild.includes(marker), `test build lacks "${marker}"`);
       assert.ok(!product.includes(marker), `product carries "${marker}"`);
     }
