@@ -248,7 +248,7 @@ describe('the page keeps the shoe', () => {
       'F5', 'ctrl+r', 'ctrl+shift+r', 'shift+F5', 'ctrl+F5',
       'BackSpace', 'shift+BackSpace', 'alt+Left', 'alt+Right', 'alt+Home',
       'XF86Back', 'XF86Forward', 'XF86Reload', 'XF86Refresh',
-      'Escape', 'ctrl+w', 'F12', 'ctrl+shift+i',
+      'Escape', 'ctrl+w', 'F12', 'ctrl+shift+i', 'Menu', 'shift+F10',
     ];
     // Keys arrive in order: once the last, plain one is in, all are.
     for (const key of [...keys, 'q']) x11(display, 'xdotool', ['key', key]);
@@ -267,6 +267,9 @@ describe('the page keeps the shoe', () => {
       if (line === 'navigation allowed quorvel://app/?after-keys') break;
     }
     assert.deepEqual(decisions, ['navigation allowed quorvel://app/?after-keys']);
+    // The two menu keys asked for the context menu, outside any field: none shows.
+    assert.deepEqual(host().takeUnclaimed('context-menu ').map((line) => line.replace(/offered \d+ /, '')),
+      ['context-menu shows none', 'context-menu shows none']);
   });
 
   test('unpacked and malformed addresses show the main document', async () => {

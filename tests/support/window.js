@@ -98,6 +98,9 @@ function startHost(display, folders, executable = testHost) {
   const waiting = [];
   const seen = [];
   let stderr = '';
+  // A command sent after the host died fails on the pipe; the waits report
+  // the exit instead.
+  child.stdin.on('error', () => {});
   child.stderr.on('data', (chunk) => (stderr += chunk));
   const matches = (prefixes, line) => prefixes.some((prefix) => line.startsWith(prefix));
   readline.createInterface({ input: child.stdout }).on('line', (line) => {
