@@ -40,6 +40,12 @@ function useHost() {
     await session.host.painted;
     await session.host.until(PAGE_READY, 'main document ready');
     assert.deepEqual(session.host.takeUnclaimed('navigation '), ['navigation allowed quorvel://app/']);
+    // Past the notice and the start screen: the main view in use.
+    await session.host.evaluate(`(() => {
+      for (const id of ['disclaimerCheckbox', 'disclaimerAgreeBtn', 'startGameBtn']) document.getElementById(id).click();
+      return true;
+    })()`);
+    await session.host.until(`document.getElementById('mainGameView').inert === false`, 'main view in use');
   });
   after(async () => {
     if (session.host) await session.host.kill();
@@ -175,7 +181,7 @@ describe('the page keeps the shoe', () => {
       link.id = 'testLink';
       link.href = 'http://example.invalid/link.html';
       link.textContent = 'away';
-      link.style.cssText = 'position: fixed; left: 0; top: 0; width: 200px; height: 60px; z-index: 99; display: block';
+      link.style.cssText = 'position: fixed; left: 0; top: 0; width: 200px; height: 60px; z-index: 1000; display: block';
       document.body.append(link);
       return true;
     })()`);
@@ -205,14 +211,14 @@ describe('the page keeps the shoe', () => {
       const opener = document.createElement('button');
       opener.id = 'testOpener';
       opener.textContent = 'open';
-      opener.style.cssText = 'position: fixed; left: 0; top: 0; width: 200px; height: 60px; z-index: 99';
+      opener.style.cssText = 'position: fixed; left: 0; top: 0; width: 200px; height: 60px; z-index: 1000';
       opener.addEventListener('click', () => { window.__opened = window.open('quorvel://app/?popup'); });
       const link = document.createElement('a');
       link.id = 'testLink';
       link.href = 'quorvel://app/?tab';
       link.target = '_blank';
       link.textContent = 'tab';
-      link.style.cssText = 'position: fixed; left: 0; top: 100px; width: 200px; height: 60px; z-index: 99; display: block';
+      link.style.cssText = 'position: fixed; left: 0; top: 100px; width: 200px; height: 60px; z-index: 1000; display: block';
       document.body.append(opener, link);
       return true;
     })()`);

@@ -160,7 +160,7 @@ function startHost(display, folders, executable = testHost) {
   // `what`. Each poll waits for the previous answer, so this paces itself on
   // the page. While the page is away (its process restarting) a script
   // cannot run; with `whilePageAway` such failures count as "not yet".
-  async function until(expression, what, { ms = START_DEADLINE_MS, whilePageAway = false } = {}) {
+  async function until(expression, what = expression.slice(0, 80), { ms = START_DEADLINE_MS, whilePageAway = false } = {}) {
     const deadline = Date.now() + ms;
     let last = 'nothing';
     for (;;) {
