@@ -10,6 +10,8 @@ function attachFixedControls() {
   attachGuidanceHandlers();
   attachStartScreenHandlers();
   attachSettingsHandlers();
+  attachHelpHandlers();
+  attachOverlayFocusHandling();
 }
 
 // The stored values are read in a fixed order: currency, notice, settings.
