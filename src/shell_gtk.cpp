@@ -87,7 +87,11 @@ WebKitNavigationAction* navigationActionOf(WebKitPolicyDecision* decision) {
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
 }
 
-// New windows are never opened; navigations follow allowsNavigation.
+// New windows are never opened; navigations follow allowsNavigation. WebKitGTK
+// 2.50 binds no key of its own to a reload or a step through history (F5,
+// Ctrl+R, Backspace, Alt+Left, the browser keys: all reach the page and
+// nothing else); refusing those navigation kinds here covers whatever else
+// might start one.
 gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                       gpointer) {
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
