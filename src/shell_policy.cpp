@@ -1,5 +1,7 @@
 #include "shell_policy.h"
 
+#include "web_view_policy.h"
+
 namespace quorvel {
 namespace {
 
@@ -7,29 +9,11 @@ constexpr unsigned kLogicalDpi = 96;
 
 }  // namespace
 
-std::optional<std::string_view> appDocumentPath(std::string_view url) {
-    const std::string_view origin = kAppOrigin;
-    if (url.substr(0, origin.size()) != origin) {
-        return std::nullopt;
-    }
-    std::string_view rest = url.substr(origin.size());
-    // Anything but a path, a query or a fragment after the host makes it
-    // another origin: "quorvel://app.other", "quorvel://app:8080", "quorvel://app@x".
-    if (!rest.empty() && rest.front() != '/' && rest.front() != '?' && rest.front() != '#') {
-        return std::nullopt;
-    }
-    return rest.substr(0, rest.find_first_of("?#"));
-}
-
-bool isNavigationAllowed(std::string_view url) {
-    return appDocumentPath(url).has_value();
-}
-
 AppResponse answerAppRequest(const DocumentStore& documents, std::string_view url) {
     AppResponse response;
     std::string error;
     std::optional<ServedDocument> document;
-    if (const std::optional<std::string_view> path = appDocumentPath(url)) {
+    if (const std::optional<std::string> path = appRequestPath(url)) {
         document = documents.serve(*path, &error);
     } else {
         error = "not an address of this application";

@@ -1,7 +1,8 @@
 // Decisions every window shell makes the same way, whatever its toolkit:
-// which requests are answered with which document, which navigations are
-// allowed, and how the window's logical sizes become device pixels. Plain
-// functions; each shell only turns their results into its own API calls.
+// which requests are answered with which document and how the window's
+// logical sizes become device pixels (what the page may do is in
+// web_view_policy.h). Plain functions; each shell only turns their results
+// into its own API calls.
 #pragma once
 
 #include <optional>
@@ -12,16 +13,6 @@
 #include "documents.h"
 
 namespace quorvel {
-
-// The request path of an address of the app's origin: what follows
-// "quorvel://app" up to any query or fragment, with no decoding (the path is
-// a table key, not a file name). nullopt for any other address, including a
-// different host, a port or user information.
-std::optional<std::string_view> appDocumentPath(std::string_view url);
-
-// The page may navigate only within the app's origin; new windows are never
-// opened.
-bool isNavigationAllowed(std::string_view url);
 
 struct AppResponse {
     int status = 0;              // 200, or 404 when nothing answers

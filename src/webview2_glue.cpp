@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "shell_policy.h"
+#include "web_view_policy.h"
 
 namespace quorvel::webview2 {
 namespace {
@@ -122,7 +123,7 @@ HRESULT decideNavigation(ICoreWebView2NavigationStartingEventArgs* args) {
     TaskString uri;
     const HRESULT result = args->get_Uri(uri.out());
     // An address that cannot be read is not one of the app's.
-    if (FAILED(result) || !isNavigationAllowed(narrow(uri.view()))) {
+    if (FAILED(result) || !allowsNavigation(narrow(uri.view()), NavigationKind::Load)) {
         return args->put_Cancel(TRUE);
     }
     return S_OK;

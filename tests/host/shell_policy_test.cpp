@@ -1,5 +1,7 @@
 #include "shell_policy.h"
 
+#include "web_view_policy.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -55,7 +57,7 @@ const std::vector<AddressCase> kAddresses = {
 
 TEST(ShellPolicy, OnlyAddressesOfTheAppOriginHaveADocumentPath) {
     for (const AddressCase& c : kAddresses) {
-        const std::optional<std::string_view> path = appDocumentPath(c.url);
+        const std::optional<std::string> path = appRequestPath(c.url);
         ASSERT_EQ(path.has_value(), c.path.has_value()) << c.url;
         if (path) {
             EXPECT_EQ(*path, *c.path) << c.url;
@@ -65,7 +67,7 @@ TEST(ShellPolicy, OnlyAddressesOfTheAppOriginHaveADocumentPath) {
 
 TEST(ShellPolicy, NavigationStaysWithinTheAppOrigin) {
     for (const AddressCase& c : kAddresses) {
-        EXPECT_EQ(isNavigationAllowed(c.url), c.path.has_value()) << c.url;
+        EXPECT_EQ(allowsNavigation(c.url, NavigationKind::Load), c.path.has_value()) << c.url;
     }
 }
 
