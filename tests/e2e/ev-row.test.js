@@ -3,7 +3,7 @@
 // the app's own scheme and content policy, loads the engine document from the
 // packed table, and the row shows the engine's values; the switch is kept for
 // the next run.
-const { test, before, after } = require('node:test');
+const { test, before, after, afterEach } = require('node:test');
 const assert = require('node:assert/strict');
 
 const { startDisplay, makeUserFolders, startHost } = require('../support/window');
@@ -17,20 +17,17 @@ after(async () => {
   if (display) await display.stop();
 });
 
-// Polls a page expression until it is truthy or the deadline passes.
-async function within(host, expression, ms, what) {
-  const deadline = Date.now() + ms;
-  for (;;) {
-    const value = await host.evaluate(expression);
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`no ${what} within ${ms} ms`);
-  }
-}
+// Every host the test starts is killed when it ends, whatever happened.
+const started = [];
+afterEach(async () => {
+  for (const host of started.splice(0)) await host.kill();
+});
 
 async function startedHost(folders) {
   const host = startHost(display, folders);
+  started.push(host);
   await host.painted;
-  await within(host, 'document.documentElement.dataset.ready === "true"', 30000, 'finished start-up');
+  await host.until('document.documentElement.dataset.ready === "true"', 'finished start-up');
   return host;
 }
 
@@ -83,7 +80,7 @@ test('the row\'s worker runs under the app\'s scheme and policy, and the switch 
     await first.evaluate(click('#closeSettingsBtn'));
     for (const [grid, card] of [['my', '8'], ['dealer', '6'], ['my', '8']]) await first.evaluate(tapCard(grid, card));
 
-    await within(first, `!document.getElementById('evRow').classList.contains('ev-pending')`, 60000, 'values in the EV row');
+    await first.until(`!document.getElementById('evRow').classList.contains('ev-pending')`, 'values in the EV row', { ms: 60000 });
     const row = await first.evaluate(ROW);
     assert.deepEqual(row, { hidden: false, pending: false, entries: expectedEntries(), best: ['evSplit'] });
     assert.deepEqual(await first.evaluate('window.policyViolations'), []);
