@@ -12,9 +12,12 @@
 //    worker and loads the engine into it, and is shown on its own.
 // 2. Script time per tap with the row off and on, timed as render-per-tap
 //    times it (performance.now() around the button's own click(), a frame
-//    between actions), the two variants measured alternately in fresh pages.
-//    The row's answers arrive between taps; the script time of writing each
-//    answer into the row is measured on its own.
+//    between actions), the variants measured in turn in fresh pages. A third
+//    variant keeps the row on with a stand-in worker that answers at once and
+//    computes nothing: the row's own work on the page's thread without the
+//    real worker's computation competing for the machine's two cores. The
+//    row's step of the render cycle and the writing of each answer (which
+//    arrives between taps) are timed on their own.
 // Goals: latency median under 50 ms; script time per tap with the row on at
 // most 10 % above the row off. Served cross-origin isolated for microsecond
 // timers, like render-per-tap.
@@ -26,15 +29,36 @@ const { dealShoe, timeActionsInPage, serveIsolated, summary, bestOfRuns, option 
 const ANSWER_TIMEOUT_MS = 30000;
 
 // Runs in the page before its scripts: wraps the row's answer handler (looked
-// up by name when the row's channel is first made) to time it.
-function timeAnswers() {
+// up by name when the row's channel is first made) and the row's step of the
+// render cycle (looked up by name at every render) to time them.
+function timeRowSteps() {
   window.answerTimes = [];
+  window.rowStepTimes = [];
   document.addEventListener('DOMContentLoaded', () => {
-    const original = window.onEvAnswer;
-    window.onEvAnswer = function timedAnswer(...args) {
+    const timed = (original, times) => function timedStep(...args) {
       const start = performance.now();
-      original.apply(this, args);
-      window.answerTimes.push(performance.now() - start);
+      const result = original.apply(this, args);
+      times.push(performance.now() - start);
+      return result;
+    };
+    window.onEvAnswer = timed(window.onEvAnswer, window.answerTimes);
+    window.renderEvRow = timed(window.renderEvRow, window.rowStepTimes);
+  });
+}
+
+// Runs in the page before its scripts: the row's worker replaced by one that
+// answers every request at once with fixed values, computing nothing. The row
+// does all its own work on the page's thread; only the worker's computation,
+// which competes for the machine's cores, is gone.
+function idleWorker() {
+  document.addEventListener('DOMContentLoaded', () => {
+    window.startEvWorker = () => {
+      const worker = {
+        postMessage(request) {
+          setTimeout(() => worker.onmessage({ data: { id: request.id, values: { stand: -0.54, hit: -0.53, double: null, split: null } } }), 0);
+        },
+      };
+      return worker;
     };
   });
 }
@@ -85,15 +109,17 @@ async function latencyInPage({ actions, timeoutMs }) {
   return latencies;
 }
 
-async function openPage(browser, url, rowOn) {
+// variant: 'off', 'on', or 'idle' (on, with the worker that computes nothing).
+async function openPage(browser, url, variant) {
   const context = await browser.newContext({ viewport: { width: 1180, height: 820 } });
   await context.addInitScript((on) => {
     if (sessionStorage.getItem('bench-seeded')) return;
     sessionStorage.setItem('bench-seeded', '1');
     localStorage.setItem('cc_disclaimer_acknowledged', 'true');
     localStorage.setItem('quorvel_show_ev', on ? 'true' : 'false');
-  }, rowOn);
-  await context.addInitScript(timeAnswers);
+  }, variant !== 'off');
+  await context.addInitScript(timeRowSteps);
+  if (variant === 'idle') await context.addInitScript(idleWorker);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
@@ -118,25 +144,30 @@ async function main() {
     // 1. Latency from a tap to its values.
     const latencyRuns = [];
     for (let run = 0; run < runs; run += 1) {
-      const { page, errors, close } = await openPage(browser, site.url, true);
+      const { page, errors, close } = await openPage(browser, site.url, 'on');
       const latencies = await page.evaluate(latencyInPage, { actions: shoe.actions, timeoutMs: ANSWER_TIMEOUT_MS });
       if (errors.length) throw new Error(`latency run ${run + 1}: ${errors[0]}`);
       await close();
       latencyRuns.push(latencies);
     }
 
-    // 2. Script time per tap, row off and on, alternately.
-    const tapTimes = { off: [], on: [] };
-    const cardTimes = { off: [], on: [] };
+    // 2. Script time per tap, row off, on, and on with a worker that
+    // computes nothing, in turn.
+    const VARIANTS = ['off', 'on', 'idle'];
+    const tapTimes = { off: [], on: [], idle: [] };
+    const cardTimes = { off: [], on: [], idle: [] };
     const answerTimes = [];
+    const rowStepTimes = [];
     for (let run = 0; run < runs; run += 1) {
-      for (const variant of run % 2 === 0 ? ['off', 'on'] : ['on', 'off']) {
-        const { page, errors, close } = await openPage(browser, site.url, variant === 'on');
+      const order = run % 2 === 0 ? VARIANTS : VARIANTS.slice().reverse();
+      for (const variant of order) {
+        const { page, errors, close } = await openPage(browser, site.url, variant);
         const times = await page.evaluate(timeActionsInPage, shoe.actions);
         if (variant === 'on') {
           // The last answer may still be on its way.
           await page.waitForFunction(() => !document.getElementById('evRow').classList.contains('ev-pending'), null, { timeout: ANSWER_TIMEOUT_MS });
           answerTimes.push(...(await page.evaluate(() => window.answerTimes)));
+          rowStepTimes.push(...(await page.evaluate(() => window.rowStepTimes)));
         }
         if (errors.length) throw new Error(`row ${variant}, run ${run + 1}: ${errors[0]}`);
         await close();
@@ -158,23 +189,30 @@ async function main() {
     console.log('script time per action, ms:');
     console.log(`${''.padEnd(34)}${'median'.padStart(9)}${'p99'.padStart(9)}${'max'.padStart(9)}`);
     const line = (label, s) => console.log(`${label.padEnd(34)}${fmt(s.median)}${fmt(s.p99)}${fmt(s.max)}`);
-    const off = summary(tapTimes.off);
-    const on = summary(tapTimes.on);
-    line('  row off, all actions', off);
-    line('  row on, all actions', on);
-    line('  row off, card taps', summary(cardTimes.off));
-    line('  row on, card taps', summary(cardTimes.on));
-    const bestOff = summary(bestOfRuns(tapTimes.off, runs));
-    const bestOn = summary(bestOfRuns(tapTimes.on, runs));
-    line(`  row off, best of ${runs} per action`, bestOff);
-    line(`  row on, best of ${runs} per action`, bestOn);
+    const labels = { off: 'row off', on: 'row on', idle: 'row on, idle worker' };
+    for (const variant of VARIANTS) line(`  ${labels[variant]}, all actions`, summary(tapTimes[variant]));
+    for (const variant of VARIANTS) line(`  ${labels[variant]}, card taps`, summary(cardTimes[variant]));
+    const best = {};
+    for (const variant of VARIANTS) {
+      best[variant] = summary(bestOfRuns(tapTimes[variant], runs));
+      line(`  ${labels[variant]}, best of ${runs}`, best[variant]);
+    }
+    line('  the row\'s step of a render', summary(rowStepTimes));
+    // Every run renders as often, in the same order.
+    line(`  the row's step, best of ${runs}`, summary(bestOfRuns(rowStepTimes, runs)));
     line('  writing an answer into the row', summary(answerTimes));
-    console.log(`on/off ratio: median ${(on.median / off.median).toFixed(3)}, p99 ${(on.p99 / off.p99).toFixed(3)}; ` +
-      `best of ${runs}: median ${(bestOn.median / bestOff.median).toFixed(3)}, p99 ${(bestOn.p99 / bestOff.p99).toFixed(3)}`);
+    const off = summary(tapTimes.off);
+    const ratios = (variant) => `median ${(summary(tapTimes[variant]).median / off.median).toFixed(3)}, ` +
+      `p99 ${(summary(tapTimes[variant]).p99 / off.p99).toFixed(3)}; best of ${runs}: ` +
+      `median ${(best[variant].median / best.off.median).toFixed(3)}, p99 ${(best[variant].p99 / best.off.p99).toFixed(3)}`;
+    console.log(`ratio to row off: row on ${ratios('on')}`);
+    console.log(`                  idle worker ${ratios('idle')}`);
     console.log(`goal latency median < 50 ms: ${all.median < 50 ? 'met' : 'NOT met'} (${all.median.toFixed(1)} ms)`);
-    const growth = bestOn.median / bestOff.median - 1;
-    console.log(`goal script time per tap grows at most 10 % with the row on (best of ${runs}, median): ` +
-      `${growth <= 0.1 ? 'met' : 'NOT met'} (${(growth * 100).toFixed(1)} %)`);
+    for (const variant of ['on', 'idle']) {
+      const growth = best[variant].median / best.off.median - 1;
+      console.log(`goal script time per tap grows at most 10 % (${labels[variant]}, best of ${runs}, median): ` +
+        `${growth <= 0.1 ? 'met' : 'NOT met'} (${(growth * 100).toFixed(1)} %)`);
+    }
   } finally {
     await browser.close();
     await site.close();

@@ -52,10 +52,13 @@ function evRequestFor(session) {
   };
 }
 
-// Two requests with the same key have the same answer.
+// Two requests with the same key have the same answer. Built on every render
+// that has a position, so it is a plain join rather than JSON.
 function evRequestKey(request) {
-  return JSON.stringify([request.hand, request.upcard, request.numDecks, request.rankCounts,
-    request.ruleset, request.dasAllowed, request.open]);
+  let key = request.hand.join(',') + '|' + request.upcard + '|' + request.numDecks + '|' + request.ruleset + '|' +
+    request.dasAllowed + '|' + request.open.double + request.open.split + '|';
+  for (const card of cardOrder) key += request.rankCounts[card] + ',';
+  return key;
 }
 
 // A value in percent of the bet with its sign and one decimal: "−54.0 %",
@@ -165,26 +168,32 @@ function onEvAnswer(values, id) {
   paintEvRow();
 }
 
-// The row's elements, looked up once on first use.
+// The row's elements, looked up once on first use, and what was last written
+// into them: a render that leaves the row as it was writes nothing and reads
+// nothing back from the page.
 let evRowElements = null;
 
 function evRowDom() {
   if (evRowElements === null) {
-    const row = document.getElementById('evRow');
     evRowElements = {
-      row,
-      values: evOptions.map((option) => document.getElementById(option.id).querySelector('.ev-value')),
+      row: document.getElementById('evRow'),
       entries: evOptions.map((option) => document.getElementById(option.id)),
+      values: evOptions.map((option) => document.getElementById(option.id).querySelector('.ev-value')),
       verdict: document.getElementById('evVerdict'),
+      written: {
+        values: evOptions.map(() => EV_NOT_OPEN),
+        best: evOptions.map(() => false),
+        verdict: '',
+        pending: false,
+      },
     };
   }
   return evRowElements;
 }
 
-// Writes only what changed: a tap that leaves the row as it was costs no
-// style or layout work.
 function paintEvRow() {
   const elements = evRowDom();
+  const written = elements.written;
   let view;
   if (evCurrent === null) {
     view = evRowView(null, null, null, '');
@@ -194,19 +203,26 @@ function paintEvRow() {
   } else {
     view = evRowView(evCurrent.open, evCurrent.values, evLastValues, evCurrent.label);
   }
-  view.entries.forEach((entry, index) => {
-    const value = elements.values[index];
-    if (value.textContent !== entry.value) value.textContent = entry.value;
-    const element = elements.entries[index];
-    if (element.classList.contains('ev-best') !== entry.best) element.classList.toggle('ev-best', entry.best);
-  });
-  const verdict = elements.verdict;
-  if (verdict.textContent !== view.verdict) verdict.textContent = view.verdict;
-  if (verdict.hidden !== (view.verdict === '')) verdict.hidden = view.verdict === '';
-  const row = elements.row;
-  if (row.classList.contains('ev-pending') !== view.pending) {
-    row.classList.toggle('ev-pending', view.pending);
-    row.setAttribute('aria-busy', view.pending ? 'true' : 'false');
+  for (let index = 0; index < view.entries.length; index += 1) {
+    const entry = view.entries[index];
+    if (written.values[index] !== entry.value) {
+      elements.values[index].textContent = entry.value;
+      written.values[index] = entry.value;
+    }
+    if (written.best[index] !== entry.best) {
+      elements.entries[index].classList.toggle('ev-best', entry.best);
+      written.best[index] = entry.best;
+    }
+  }
+  if (written.verdict !== view.verdict) {
+    elements.verdict.textContent = view.verdict;
+    elements.verdict.hidden = view.verdict === '';
+    written.verdict = view.verdict;
+  }
+  if (written.pending !== view.pending) {
+    elements.row.classList.toggle('ev-pending', view.pending);
+    elements.row.setAttribute('aria-busy', view.pending ? 'true' : 'false');
+    written.pending = view.pending;
   }
 }
 
