@@ -10,8 +10,23 @@ function attachTableControls() {
   attachGuidanceHandlers();
 }
 
+function attachTrainingControls() {
+  const onClick = (id, handler) => document.getElementById(id).addEventListener('click', handler);
+  onClick('trainingBtn', () => openTraining());
+  onClick('trainingHitBtn', () => answerTrainingQuestion('H'));
+  onClick('trainingStandBtn', () => answerTrainingQuestion('S'));
+  onClick('trainingDoubleBtn', () => answerTrainingQuestion('D'));
+  onClick('trainingSplitBtn', () => answerTrainingQuestion('P'));
+  onClick('trainingNextBtn', () => nextTrainingQuestion());
+  onClick('trainingReviewBtn', () => openMistakeReview());
+  onClick('mistakeRetryBtn', () => startMistakeRetry());
+  onClick('mistakeReviewBackBtn', () => backToTraining());
+  onClick('trainingExitBtn', () => closeTraining());
+}
+
 function startMainController() {
   attachTableControls();
+  attachTrainingControls();
   buildDeviationRows();
   document.getElementById('restoreDeviationDefaultsBtn')
     .addEventListener('click', () => restoreDeviationDefaults());
