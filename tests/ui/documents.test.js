@@ -33,21 +33,16 @@ test('the main document loads the five engines in order, then its controller', a
   assert.deepEqual(page.errors, []);
 });
 
-test('each engine that exists publishes its one interface object, frozen', async () => {
+test('each engine publishes its one interface object, frozen; the controller publishes the basic action', async () => {
   const page = await session.openPage();
   for (const name of ENGINE_ORDER) {
-    const source = await page.evaluate((n) => fetch(`/${n}.js`).then((r) => r.text()).catch(() => null), name);
     const published = await page.evaluate((global) => {
       const value = window[global];
       return value === undefined ? null : { type: typeof value, frozen: Object.isFrozen(value) };
     }, INTERFACES[name]);
-    if (published === null) {
-      // Only an engine that is not built yet may publish nothing.
-      assert.ok(source === null || !source.includes(INTERFACES[name]), `${name} publishes ${INTERFACES[name]}`);
-      continue;
-    }
-    assert.deepEqual(published, { type: 'object', frozen: true }, name);
+    assert.deepEqual(published, { type: 'object', frozen: true }, `${name} publishes ${INTERFACES[name]}`);
   }
+  assert.equal(await page.evaluate(() => typeof window.QuorvelGetBasicAction), 'function');
 });
 
 test('inline code runs only by its hashes: injected script and eval are refused', async () => {
