@@ -62,7 +62,7 @@ describe('opening and closing', () => {
     assert.deepEqual(page.errors, []);
   });
 
-  test('closing from the review and opening again starts a fresh session in practice', async (t) => {
+  test('closing and opening again starts a fresh session in practice', async (t) => {
     const page = await openPage(t);
     await pinQuestions(page, [['10-6', '10'], ['9-7', '2']]);
     await page.click('#trainingBtn');
@@ -70,10 +70,8 @@ describe('opening and closing', () => {
     await page.click('#trainingReviewBtn');
     assert.equal(await page.textContent('#mistakeReviewSummary'), '1 mistake recorded');
     await page.click('#mistakeReviewBackBtn');
-    await page.click('#trainingReviewBtn');
-    // Exit sits in the practice view: back to it, then out.
-    await page.click('#mistakeReviewBackBtn');
     await page.click('#trainingExitBtn');
+    assert.deepEqual(await review(page), { summary: '', entries: [] }, 'nothing of the review is left behind');
 
     await page.click('#trainingBtn');
     assert.equal(await shown(page, '#trainingPracticeView'), true);
@@ -161,7 +159,7 @@ describe('answering', () => {
     await page.click('#trainingNextBtn');
     assert.deepEqual(await drill(page), { hand: '9, 7', dealer: '2', feedback: NEW_QUESTION, score: '0 / 0', accuracy: '0%', colour: TEXT });
     await answer(page, 'S');
-    assert.deepEqual([(await drill(page)).score, (await drill(page)).accuracy], ['1 / 1', '100.0%']);
+    assert.deepEqual(await shows(page, 'score', 'accuracy'), ['1 / 1', '100.0%']);
   });
 
   test('a new practice type applies from the next hand, not to the one on screen', async (t) => {
@@ -175,9 +173,9 @@ describe('answering', () => {
       ['hard', /^(10|[2-9]), (10|[2-9])$/],
     ];
     for (const [type, form] of types) {
-      const onScreen = (await drill(page)).hand;
+      const onScreen = await drillValue(page, 'hand');
       await page.selectOption('#trainingType', type);
-      assert.equal((await drill(page)).hand, onScreen, `choosing "${type}" leaves the hand on screen`);
+      assert.equal(await drillValue(page, 'hand'), onScreen, `choosing "${type}" leaves the hand on screen`);
       for (let i = 0; i < 12; i += 1) {
         await page.click('#trainingNextBtn');
         const { hand } = await drill(page);
@@ -195,24 +193,24 @@ describe('answering', () => {
     await pinQuestions(page, [['8-8', '10'], ['8-8', '10'], ['4-4', '5']]);
     await page.click('#trainingBtn');
     await answer(page, 'H');
-    assert.equal((await drill(page)).feedback, wrong('Hit', 'Split'), 'standard rules split eights against a ten');
+    assert.equal(await drillValue(page, 'feedback'), wrong('Hit', 'Split'), 'standard rules split eights against a ten');
 
     await setSettings(page, { ruleset: 'enhc_s17' });
     await page.click('#trainingNextBtn');
     await answer(page, 'H');
-    assert.equal((await drill(page)).feedback, RIGHT.H, 'without a hole card eights against a ten are hit');
+    assert.equal(await drillValue(page, 'feedback'), RIGHT.H, 'without a hole card eights against a ten are hit');
 
     await setSettings(page, { dasAllowed: false });
     await page.click('#trainingNextBtn');
     await answer(page, 'H');
-    assert.equal((await drill(page)).feedback, RIGHT.H, 'fours against a five are hit without double after split');
+    assert.equal(await drillValue(page, 'feedback'), RIGHT.H, 'fours against a five are hit without double after split');
 
     await page.click('#trainingReviewBtn');
     await page.click('#mistakeRetryBtn');
-    assert.deepEqual([(await drill(page)).hand, (await drill(page)).dealer], ['8, 8', '10']);
+    assert.deepEqual(await shows(page, 'hand', 'dealer'), ['8, 8', '10']);
     await answer(page, 'H');
-    assert.equal((await drill(page)).feedback, RETRY_COMPLETE);
-    assert.deepEqual([(await drill(page)).score, (await drill(page)).colour], ['0 / 1', RED], 'judged by the rules in force at the mistake');
+    assert.equal(await drillValue(page, 'feedback'), RETRY_COMPLETE);
+    assert.deepEqual(await shows(page, 'score', 'colour'), ['0 / 1', RED], 'judged by the rules in force at the mistake');
   });
 
   test('when no correct answer can be had the panel says so and takes no answer', async (t) => {
@@ -229,8 +227,8 @@ describe('answering', () => {
     });
     await answer(page, 'H');
     await answer(page, 'S');
-    assert.equal((await drill(page)).feedback, 'Unable to generate training hand.');
-    assert.equal((await drill(page)).score, '0 / 0');
+    assert.equal(await drillValue(page, 'feedback'), 'Unable to generate training hand.');
+    assert.equal(await drillValue(page, 'score'), '0 / 0');
 
     // Opened without a question, the displays stay empty.
     await page.click('#trainingExitBtn');
@@ -243,7 +241,7 @@ describe('answering', () => {
     await pinQuestions(page, [['9-7', '2']]);
     await page.click('#trainingNextBtn');
     await answer(page, 'S');
-    assert.deepEqual([(await drill(page)).hand, (await drill(page)).feedback, (await drill(page)).score], ['9, 7', RIGHT.S, '1 / 1']);
+    assert.deepEqual(await shows(page, 'hand', 'feedback', 'score'), ['9, 7', RIGHT.S, '1 / 1']);
   });
 });
 
@@ -303,7 +301,7 @@ describe('retry', () => {
     await answer(page, 'S');
     await page.click('#trainingNextBtn');
     await answer(page, 'S');
-    assert.equal((await drill(page)).score, '1 / 3');
+    assert.equal(await drillValue(page, 'score'), '1 / 3');
     await page.click('#trainingReviewBtn');
     assert.equal((await review(page)).summary, '2 mistakes recorded');
 
@@ -322,14 +320,14 @@ describe('retry', () => {
     await page.click('#trainingNextBtn');
     assert.deepEqual(await drill(page), { ...afterFirst, feedback: RETRY_PENDING });
     await page.clock.runFor(699);
-    assert.equal((await drill(page)).hand, '10, 10', 'still the first mistake 699 ms after the answer');
+    assert.equal(await drillValue(page, 'hand'), '10, 10', 'still the first mistake 699 ms after the answer');
     await page.clock.runFor(1);
     assert.deepEqual(await drill(page), { hand: 'A, 7', dealer: '9', feedback: RETRY_QUESTION, score: '1 / 1', accuracy: '100.0%', colour: GREEN });
 
     await answer(page, 'S');
     assert.deepEqual(await drill(page), { hand: 'A, 7', dealer: '9', feedback: RETRY_COMPLETE, score: '1 / 2', accuracy: '50.0%', colour: RED });
     await page.clock.runFor(5000);
-    assert.equal((await drill(page)).feedback, RETRY_COMPLETE, 'nothing follows the last retry');
+    assert.equal(await drillValue(page, 'feedback'), RETRY_COMPLETE, 'nothing follows the last retry');
 
     await page.click('#trainingReviewBtn');
     assert.deepEqual(await review(page), {
@@ -344,9 +342,9 @@ describe('retry', () => {
     await page.click('#mistakeReviewBackBtn');
     await pinQuestions(page, [['5-4', '3']]);
     await page.click('#trainingNextBtn');
-    assert.deepEqual([(await drill(page)).hand, (await drill(page)).feedback, (await drill(page)).score], ['5, 4', NEW_QUESTION, '1 / 2']);
+    assert.deepEqual(await shows(page, 'hand', 'feedback', 'score'), ['5, 4', NEW_QUESTION, '1 / 2']);
     await answer(page, 'D');
-    assert.deepEqual([(await drill(page)).score, (await drill(page)).accuracy], ['2 / 4', '50.0%']);
+    assert.deepEqual(await shows(page, 'score', 'accuracy'), ['2 / 4', '50.0%']);
     assert.deepEqual(page.errors, []);
   });
 
@@ -360,9 +358,9 @@ describe('retry', () => {
     await page.click('#mistakeReviewBackBtn');
     assert.deepEqual(await drill(page), { hand: 'A, 7', dealer: '9', feedback: RETRY_QUESTION, score: '1 / 1', accuracy: '100.0%', colour: GREEN });
     await page.click('#trainingNextBtn');
-    assert.equal((await drill(page)).feedback, RETRY_PENDING);
+    assert.equal(await drillValue(page, 'feedback'), RETRY_PENDING);
     await answer(page, 'H');
-    assert.deepEqual([(await drill(page)).feedback, (await drill(page)).score], [RETRY_COMPLETE, '2 / 2']);
+    assert.deepEqual(await shows(page, 'feedback', 'score'), [RETRY_COMPLETE, '2 / 2']);
   });
 
   test('exit during the pause, then reopen: no stray question appears', async (t) => {
@@ -382,7 +380,7 @@ describe('retry', () => {
 
     // A plain drill again: Next Hand gives a new hand, not the retry message.
     await page.click('#trainingNextBtn');
-    assert.deepEqual([(await drill(page)).hand, (await drill(page)).feedback], ['7, 5', NEW_QUESTION]);
+    assert.deepEqual(await shows(page, 'hand', 'feedback'), ['7, 5', NEW_QUESTION]);
     assert.deepEqual(page.errors, []);
   });
 
@@ -398,9 +396,9 @@ describe('retry', () => {
     await answer(page, 'S');
     // The closed drill's step would have come due 400 ms from here.
     await page.clock.runFor(650);
-    assert.deepEqual([(await drill(page)).hand, (await drill(page)).feedback], ['10, 10', RIGHT.S], 'the new retry keeps its own pause');
+    assert.deepEqual(await shows(page, 'hand', 'feedback'), ['10, 10', RIGHT.S], 'the new retry keeps its own pause');
     await page.clock.runFor(50);
-    assert.deepEqual([(await drill(page)).hand, (await drill(page)).feedback], ['A, 7', RETRY_QUESTION]);
+    assert.deepEqual(await shows(page, 'hand', 'feedback'), ['A, 7', RETRY_QUESTION]);
   });
 
   test('a retry started again during the pause starts over with a fresh score and its own pause', async (t) => {
@@ -419,9 +417,9 @@ describe('retry', () => {
     assert.deepEqual(await drill(page), { ...restarted, feedback: RIGHT.S, score: '1 / 1', accuracy: '100.0%' },
       'the first run\'s step, due 300 ms after the restart, was cancelled');
     await page.clock.runFor(100);
-    assert.deepEqual([(await drill(page)).hand, (await drill(page)).feedback], ['A, 7', RETRY_QUESTION]);
+    assert.deepEqual(await shows(page, 'hand', 'feedback'), ['A, 7', RETRY_QUESTION]);
     await answer(page, 'H');
-    assert.deepEqual([(await drill(page)).feedback, (await drill(page)).score], [RETRY_COMPLETE, '2 / 2']);
+    assert.deepEqual(await shows(page, 'feedback', 'score'), [RETRY_COMPLETE, '2 / 2']);
   });
 });
 
@@ -586,7 +584,7 @@ async function makeTwoMistakesAndRetry(page) {
   await answer(page, 'S');
   await page.click('#trainingReviewBtn');
   await page.click('#mistakeRetryBtn');
-  assert.deepEqual([(await drill(page)).hand, (await drill(page)).feedback], ['10, 10', RETRY_QUESTION]);
+  assert.deepEqual(await shows(page, 'hand', 'feedback'), ['10, 10', RETRY_QUESTION]);
 }
 
 // The page's timers stand still until the test moves them on.
@@ -612,6 +610,17 @@ function drill(page) {
       colour: getComputedStyle(document.getElementById('trainingFeedback')).color,
     };
   });
+}
+
+// Some of what the practice view shows, in the order asked.
+async function shows(page, ...keys) {
+  const shown = await drill(page);
+  return keys.map((key) => shown[key]);
+}
+
+// One thing the practice view shows.
+async function drillValue(page, key) {
+  return (await drill(page))[key];
 }
 
 function review(page) {
