@@ -3,11 +3,13 @@
 // loaded and every element of the markup exists. Skipped where there is no
 // document (the controller's pure functions are also evaluated by node tests).
 
-function attachTableControls() {
+function attachFixedControls() {
   document.getElementById('splitBtn').addEventListener('click', () => splitCurrentHand());
   document.getElementById('newRoundBtn').addEventListener('click', () => newRound());
   document.getElementById('undoBtn').addEventListener('click', () => undo());
   attachGuidanceHandlers();
+  attachStartScreenHandlers();
+  attachSettingsHandlers();
 }
 
 function attachTrainingControls() {
@@ -24,15 +26,22 @@ function attachTrainingControls() {
   onClick('trainingExitBtn', () => closeTraining());
 }
 
+// The stored values are read in a fixed order: currency, notice, settings.
+// The grids are built for the default system here; Start Game rebuilds them
+// for the chosen one before the view can be used.
 function startMainController() {
-  attachTableControls();
+  attachFixedControls();
   attachTrainingControls();
+  loadCurrency();
+  checkDisclaimer();
   buildDeviationRows();
   document.getElementById('restoreDeviationDefaultsBtn')
     .addEventListener('click', () => restoreDeviationDefaults());
   buildCardGrids();
+  loadGameSettings();
   refreshDeviationThresholdInputs();
   render();
+  showStartScreenFields();
 }
 
 if (typeof document !== 'undefined') {

@@ -32,8 +32,8 @@ const RETRY_COMPLETE = 'Retry complete — all stored mistakes reviewed.';
 const RETRY_PENDING = 'Answer this retry hand before continuing.';
 
 describe('opening and closing', () => {
-  test('training takes the place of the four panels and leaves the shoe, counts and hands untouched', async (t) => {
-    const page = await openPage(t, { viewport: WIDE });
+  test('training takes the place of the four panels and leaves the shoe, counts and hands untouched', async () => {
+    const page = await session.openPage({ viewport: WIDE });
     await tap(page, 'other', '5', '2');
     await tap(page, 'mine', '10', '6');
     await tap(page, 'dealer', '9');
@@ -62,8 +62,8 @@ describe('opening and closing', () => {
     assert.deepEqual(page.errors, []);
   });
 
-  test('closing and opening again starts a fresh session in practice', async (t) => {
-    const page = await openPage(t);
+  test('closing and opening again starts a fresh session in practice', async () => {
+    const page = await session.openPage();
     await pinQuestions(page, [['10-6', '10'], ['9-7', '2']]);
     await page.click('#trainingBtn');
     await answer(page, 'S');
@@ -82,8 +82,8 @@ describe('opening and closing', () => {
     assert.deepEqual(page.errors, []);
   });
 
-  test('the panel\'s own texts', async (t) => {
-    const page = await openPage(t);
+  test('the panel\'s own texts', async () => {
+    const page = await session.openPage();
     await page.click('#trainingBtn');
     const texts = await page.evaluate(() => {
       const text = (selector) => document.querySelector(selector).textContent;
@@ -114,8 +114,8 @@ describe('opening and closing', () => {
 });
 
 describe('answering', () => {
-  test('verdicts, score and accuracy after each answer; the colour stays until the next verdict', async (t) => {
-    const page = await openPage(t);
+  test('verdicts, score and accuracy after each answer; the colour stays until the next verdict', async () => {
+    const page = await session.openPage();
     // [hand, up-card, button pressed, feedback, colour, score, accuracy]
     const steps = [
       ['10-6', '10', 'H', RIGHT.H, GREEN, '1 / 1', '100.0%'],
@@ -139,8 +139,8 @@ describe('answering', () => {
     assert.deepEqual(page.errors, []);
   });
 
-  test('a second click after a verdict changes nothing', async (t) => {
-    const page = await openPage(t);
+  test('a second click after a verdict changes nothing', async () => {
+    const page = await session.openPage();
     await pinQuestions(page, [['A-7', '2']]);
     await page.click('#trainingBtn');
     await answer(page, 'S');
@@ -152,8 +152,8 @@ describe('answering', () => {
     }
   });
 
-  test('Next Hand before answering gives a new hand and counts nothing', async (t) => {
-    const page = await openPage(t);
+  test('Next Hand before answering gives a new hand and counts nothing', async () => {
+    const page = await session.openPage();
     await pinQuestions(page, [['10-6', '10'], ['9-7', '2']]);
     await page.click('#trainingBtn');
     await page.click('#trainingNextBtn');
@@ -162,8 +162,8 @@ describe('answering', () => {
     assert.deepEqual(await shows(page, 'score', 'accuracy'), ['1 / 1', '100.0%']);
   });
 
-  test('a new practice type applies from the next hand, not to the one on screen', async (t) => {
-    const page = await openPage(t);
+  test('a new practice type applies from the next hand, not to the one on screen', async () => {
+    const page = await session.openPage();
     await pinQuestions(page, [['10-6', '10']]);
     await page.click('#trainingBtn');
     // [practice type, what each of its hands looks like]
@@ -188,8 +188,8 @@ describe('answering', () => {
     }
   });
 
-  test('the drill follows the session\'s ruleset and double after split; a retry keeps the rules of its mistake', async (t) => {
-    const page = await openPage(t);
+  test('the drill follows the session\'s ruleset and double after split; a retry keeps the rules of its mistake', async () => {
+    const page = await session.openPage();
     await pinQuestions(page, [['8-8', '10'], ['8-8', '10'], ['4-4', '5']]);
     await page.click('#trainingBtn');
     await answer(page, 'H');
@@ -213,8 +213,8 @@ describe('answering', () => {
     assert.deepEqual(await shows(page, 'score', 'colour'), ['0 / 1', RED], 'judged by the rules in force at the mistake');
   });
 
-  test('when no correct answer can be had the panel says so and takes no answer', async (t) => {
-    const page = await openPage(t);
+  test('when no correct answer can be had the panel says so and takes no answer', async () => {
+    const page = await session.openPage();
     await pinQuestions(page, [['10-6', '10']]);
     await page.click('#trainingBtn');
     await page.evaluate(() => {
@@ -246,8 +246,8 @@ describe('answering', () => {
 });
 
 describe('mistake review', () => {
-  test('with no mistakes: the summary says so, the list is empty and a retry does nothing', async (t) => {
-    const page = await openPage(t);
+  test('with no mistakes: the summary says so, the list is empty and a retry does nothing', async () => {
+    const page = await session.openPage();
     await pinQuestions(page, [['10-6', '10']]);
     await page.click('#trainingBtn');
     await page.click('#trainingReviewBtn');
@@ -265,8 +265,8 @@ describe('mistake review', () => {
     assert.deepEqual(await drill(page), { hand: '10, 6', dealer: '10', feedback: NEW_QUESTION, score: '0 / 0', accuracy: '0%', colour: TEXT });
   });
 
-  test('one mistake, then two: numbered entries in the order made', async (t) => {
-    const page = await openPage(t);
+  test('one mistake, then two: numbered entries in the order made', async () => {
+    const page = await session.openPage();
     await pinQuestions(page, [['10-10', '6'], ['A-7', '9'], ['9-9', '7']]);
     await page.click('#trainingBtn');
     await answer(page, 'P');
@@ -291,8 +291,8 @@ describe('mistake review', () => {
 });
 
 describe('retry', () => {
-  test('asks the mistakes in order, 700 ms apart, with its own score; the session keeps its mistakes', async (t) => {
-    const page = await openPage(t);
+  test('asks the mistakes in order, 700 ms apart, with its own score; the session keeps its mistakes', async () => {
+    const page = await session.openPage();
     await holdClock(page);
     await pinQuestions(page, [['10-10', '6'], ['9-7', '2'], ['A-7', '9']]);
     await page.click('#trainingBtn');
@@ -348,8 +348,8 @@ describe('retry', () => {
     assert.deepEqual(page.errors, []);
   });
 
-  test('the review during a retry, then back: the retry goes on', async (t) => {
-    const page = await openPage(t);
+  test('the review during a retry, then back: the retry goes on', async () => {
+    const page = await session.openPage();
     await holdClock(page);
     await makeTwoMistakesAndRetry(page);
     await answer(page, 'S');
@@ -363,8 +363,8 @@ describe('retry', () => {
     assert.deepEqual(await shows(page, 'feedback', 'score'), [RETRY_COMPLETE, '2 / 2']);
   });
 
-  test('exit during the pause, then reopen: no stray question appears', async (t) => {
-    const page = await openPage(t);
+  test('exit during the pause, then reopen: no stray question appears', async () => {
+    const page = await session.openPage();
     await holdClock(page);
     await makeTwoMistakesAndRetry(page);
     await answer(page, 'S');
@@ -384,8 +384,8 @@ describe('retry', () => {
     assert.deepEqual(page.errors, []);
   });
 
-  test('a step left pending by a closed drill never reaches a new retry', async (t) => {
-    const page = await openPage(t);
+  test('a step left pending by a closed drill never reaches a new retry', async () => {
+    const page = await session.openPage();
     await holdClock(page);
     await makeTwoMistakesAndRetry(page);
     await answer(page, 'S');
@@ -401,8 +401,8 @@ describe('retry', () => {
     assert.deepEqual(await shows(page, 'hand', 'feedback'), ['A, 7', RETRY_QUESTION]);
   });
 
-  test('a retry started again during the pause starts over with a fresh score and its own pause', async (t) => {
-    const page = await openPage(t);
+  test('a retry started again during the pause starts over with a fresh score and its own pause', async () => {
+    const page = await session.openPage();
     await holdClock(page);
     await makeTwoMistakesAndRetry(page);
     await answer(page, 'S');
@@ -425,8 +425,8 @@ describe('retry', () => {
 
 describe('layout and look', () => {
   for (const [name, viewport] of [['narrow', NARROW], ['wide', WIDE]]) {
-    test(`${name} layout: the panel alone under the header, as wide as the view up to 1000 px`, async (t) => {
-      const page = await openPage(t, { viewport });
+    test(`${name} layout: the panel alone under the header, as wide as the view up to 1000 px`, async () => {
+      const page = await session.openPage({ viewport });
       await page.click('#trainingBtn');
       for (const selector of LIVE_PANELS) assert.equal(await shown(page, selector), false, `${selector} hidden`);
       const box = await page.evaluate(() => {
@@ -452,8 +452,8 @@ describe('layout and look', () => {
     });
   }
 
-  test('the panel\'s own look', async (t) => {
-    const page = await openPage(t);
+  test('the panel\'s own look', async () => {
+    const page = await session.openPage();
     await page.click('#trainingBtn');
     // [selector, computed property, value]
     const cases = [
@@ -503,8 +503,8 @@ describe('layout and look', () => {
       () => getComputedStyle(document.getElementById('trainingHitBtn')).transform === 'matrix(1, 0, 0, 1, 0, -2)');
   });
 
-  test('the mistake review\'s look', async (t) => {
-    const page = await openPage(t);
+  test('the mistake review\'s look', async () => {
+    const page = await session.openPage();
     await pinQuestions(page, [['10-10', '6']]);
     await page.click('#trainingBtn');
     await answer(page, 'P');
@@ -529,8 +529,8 @@ describe('layout and look', () => {
     cases.forEach(([selector, property, value], i) => assert.equal(actual[i], value, `${selector} ${property}`));
   });
 
-  test('a window too low for the panel: its box scrolls, the page does not', async (t) => {
-    const page = await openPage(t, { viewport: { width: 1180, height: 480 } });
+  test('a window too low for the panel: its box scrolls, the page does not', async () => {
+    const page = await session.openPage({ viewport: { width: 1180, height: 480 } });
     await page.click('#trainingBtn');
     const sizes = await page.evaluate(() => {
       const box = document.querySelector('.training-box');
@@ -544,13 +544,6 @@ describe('layout and look', () => {
 });
 
 // ---- helpers ------------------------------------------------------------
-
-// A page for one test, closed when that test ends.
-async function openPage(t, options) {
-  const page = await session.openPage(options);
-  t.after(() => page.context().close());
-  return page;
-}
 
 // Makes the engine draw exactly these questions next, given as
 // [hand "10-6", up-card]: three draws each (category, hand, up-card), placed
