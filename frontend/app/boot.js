@@ -10,6 +10,8 @@ function attachFixedControls() {
   attachGuidanceHandlers();
   attachStartScreenHandlers();
   attachSettingsHandlers();
+  attachHelpHandlers();
+  attachOverlayFocusHandling();
 }
 
 function attachTrainingControls() {

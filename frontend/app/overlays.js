@@ -2,7 +2,8 @@
 // The full-window overlays: the notice, the start screen, the settings and the
 // help. Each opens and closes only through its own buttons. While one is open
 // the main view behind it is inert (nothing there can be focused or clicked),
-// and focus returns to the control that had it when the last overlay closes.
+// Tab and Shift+Tab go round the overlay's own controls, and focus returns to
+// the control that had it when the last overlay closes.
 
 const overlayIds = Object.freeze(['disclaimerGate', 'startOverlay', 'settingsOverlay', 'helpOverlay']);
 
@@ -36,4 +37,37 @@ function hideOverlay(id) {
   if (previous && previous !== document.body && previous.isConnected && !previous.closest('[hidden]')) {
     previous.focus({ preventScroll: true });
   }
+}
+
+const FOCUSABLE = 'button, select, input, summary, [tabindex]:not([tabindex="-1"])';
+
+function openOverlay() {
+  return overlayIds.map((id) => document.getElementById(id)).find((overlay) => !overlay.hidden) || null;
+}
+
+// Past the last control Tab comes back to the first, and Shift+Tab from the
+// first (or from the box itself) goes to the last: focus never leaves for
+// the inert page or the window around it.
+function keepFocusInOverlay(event) {
+  if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
+  const overlay = openOverlay();
+  if (!overlay) return;
+  const controls = [...overlay.querySelectorAll(FOCUSABLE)]
+    .filter((el) => !el.disabled && el.getClientRects().length > 0);
+  if (controls.length === 0) return;
+  const first = controls[0];
+  const last = controls[controls.length - 1];
+  const current = document.activeElement;
+  const outside = !overlay.contains(current);
+  if (event.shiftKey && (current === first || outside || !controls.includes(current))) {
+    event.preventDefault();
+    last.focus();
+  } else if (!event.shiftKey && (current === last || outside)) {
+    event.preventDefault();
+    first.focus();
+  }
+}
+
+function attachOverlayFocusHandling() {
+  document.addEventListener('keydown', keepFocusInOverlay);
 }

@@ -78,7 +78,8 @@ describe('settings across runs', () => {
     const folders = makeUserFolders();
     try {
       const first = await startedHost(folders);
-      await first.evaluate(`localStorage.setItem('cc_disclaimer_acknowledged', 'true'), true`);
+      await first.evaluate(click('disclaimerCheckbox'));
+      await first.evaluate(click('disclaimerAgreeBtn'));
       await first.evaluate(click('startGameBtn'));
       // The change and the close request leave together; the window's own
       // close follows within milliseconds of the stored write.
