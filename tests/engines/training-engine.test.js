@@ -238,7 +238,7 @@ describe('correct action', () => {
 
   // [hand, up-card, DAS, codes under s17, h17, enhc_s17, enhc_h17]
   const RULESET_CASES = [
-    ['6-5', 'A', true, 'H D H D'],
+    ['6-5', 'A', true, 'H D H H'],
     ['7-4', '10', true, 'D D H H'],
     ['4-4', '5', true, 'P P P P'],
     ['4-4', '5', false, 'H H H H'],
