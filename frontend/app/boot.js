@@ -12,6 +12,7 @@ function attachFixedControls() {
   attachSettingsHandlers();
   attachHelpHandlers();
   attachOverlayFocusHandling();
+  attachKeyboardEntry();
 }
 
 function attachTrainingControls() {
