@@ -14,5 +14,11 @@ fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build --parallel "$(nproc)"
-cd build
-ctest --output-on-failure "$@"
+
+# The Windows program, cross-built into build-windows/ and tested under Wine.
+scripts/build-windows.sh
+
+status=0
+(cd build && ctest --output-on-failure "$@") || status=$?
+(cd build-windows && ctest --output-on-failure "$@") || status=$?
+exit $status

@@ -43,6 +43,7 @@ test('each engine publishes its one interface object, frozen; the controller pub
     assert.deepEqual(published, { type: 'object', frozen: true }, `${name} publishes ${INTERFACES[name]}`);
   }
   assert.equal(await page.evaluate(() => typeof window.QuorvelGetBasicAction), 'function');
+  assert.deepEqual(page.errors, []);
 });
 
 test('inline code runs only by its hashes: injected script and eval are refused', async () => {
