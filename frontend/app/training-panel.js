@@ -280,6 +280,9 @@ function openTraining() {
   view.panel.hidden = false;
   trainingSession = QuorvelTraining.createSession();
   showTrainingQuestion();
+  // "Training Mode" is hidden with its panel: keyboard focus moves into the
+  // drill instead of falling back to the page.
+  view.panel.querySelector('.training-box').focus({ preventScroll: true });
 }
 
 function closeTraining() {
@@ -287,8 +290,10 @@ function closeTraining() {
   endTrainingRetry();
   trainingSession = null;
   currentTrainingQuestion = null;
+  const hadFocus = view.panel.contains(document.activeElement);
   view.panel.hidden = true;
   view.mainView.classList.remove('training-active');
   showPracticeView();
   resetTrainingDisplays();
+  if (hadFocus) document.getElementById('trainingBtn').focus({ preventScroll: true });
 }
