@@ -5,7 +5,7 @@
 const { describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const { useBrowser } = require('../support/browser');
-const { tap } = require('../support/table');
+const { tap, pinQuestions } = require('../support/table');
 
 const session = useBrowser();
 
@@ -135,6 +135,42 @@ describe('action keys', () => {
     await page.evaluate(() => document.activeElement.dispatchEvent(new KeyboardEvent('keydown', { key: '5', repeat: true, bubbles: true })));
     await page.keyboard.up('5');
     assert.equal(await page.textContent('#cardsSeen'), '1');
+  });
+});
+
+describe('in the training drill', () => {
+  test('H, S, D and P answer; card and table keys do nothing', async () => {
+    const page = await session.openPage();
+    await tap(page, 'other', '5');
+    // 6, 5 against 5 is a double; 8, 8 against 10 a split; 10, 6 against 10 a hit.
+    await pinQuestions(page, [['6-5', '5'], ['8-8', '10'], ['10-6', '10']]);
+    await page.click('#trainingBtn');
+    await press(page, '5', 'k', 'a', 'o', 'Backspace', 'n');
+    assert.equal(await page.evaluate(() => state.cardsSeen), 1, 'no card, undo or new round from the drill');
+    assert.equal(await page.textContent('#trainingScore'), '0 / 0');
+
+    await press(page, 'd');
+    assert.equal(await page.textContent('#trainingFeedback'), '✓ Correct! You chose Double. This is the recommended basic strategy play.');
+    // An answered question takes no second answer.
+    await press(page, 'h');
+    assert.equal(await page.textContent('#trainingScore'), '1 / 1');
+    await page.click('#trainingNextBtn');
+    await press(page, 'P');
+    assert.equal(await page.textContent('#trainingScore'), '2 / 2');
+    await page.click('#trainingNextBtn');
+    await press(page, 's');
+    assert.equal(await page.textContent('#trainingFeedback'), '✗ Incorrect. You chose Stand. The correct basic strategy play is Hit.');
+    assert.equal(await page.textContent('#trainingScore'), '2 / 3');
+    // The practice type's field keeps its own keys.
+    await page.focus('#trainingType');
+    await press(page, 'h');
+    assert.equal(await page.textContent('#trainingScore'), '2 / 3');
+
+    await page.click('#trainingExitBtn');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'trainingBtn', 'focus back on "Training Mode"');
+    await press(page, 'm', '9');
+    assert.equal(await page.evaluate(() => state.cardsSeen), 2, 'card keys act again after the drill');
+    assert.deepEqual(page.errors, []);
   });
 });
 
