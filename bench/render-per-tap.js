@@ -360,7 +360,12 @@ async function main() {
   }
 }
 
-main().catch((error) => {
-  console.error(error);
-  process.exitCode = 1;
-});
+// The shoe, the in-page timing and the figures are shared with bench/ev-row.js.
+module.exports = { dealShoe, timeActionsInPage, serveIsolated, summary, percentile, bestOfRuns, option };
+
+if (require.main === module) {
+  main().catch((error) => {
+    console.error(error);
+    process.exitCode = 1;
+  });
+}

@@ -60,9 +60,11 @@ const InlineKind* nextMarker(std::string_view text, std::size_t from, std::size_
 
 std::string contentSecurityPolicy(const std::string& scriptHashes, const std::string& styleHashes) {
     // Scripts only from the app's own origin or pinned by hash; no eval, no
-    // inline handlers, no style attributes, no network, no plug-ins.
+    // inline handlers, no style attributes, no network, no plug-ins. Workers
+    // only from blob: addresses, which only the page's own scripts can make;
+    // a worker keeps this policy, so it too loads scripts from the origin only.
     return "default-src 'none'; script-src 'self'" + scriptHashes + "; style-src" + styleHashes +
-           "; img-src data:; base-uri 'none'; form-action 'none'";
+           "; worker-src blob:; img-src data:; base-uri 'none'; form-action 'none'";
 }
 
 std::optional<std::string> assembleMainDocument(std::string_view templateText,

@@ -11,6 +11,7 @@ function attachFixedControls() {
   attachStartScreenHandlers();
   attachSettingsHandlers();
   attachHelpHandlers();
+  attachEvRowHandlers();
   attachOverlayFocusHandling();
   attachKeyboardEntry();
 }
@@ -42,6 +43,7 @@ function startMainController() {
     .addEventListener('click', () => restoreDeviationDefaults());
   buildCardGrids();
   loadGameSettings();
+  loadEvRowSetting();
   refreshDeviationThresholdInputs();
   render();
   showStartScreenFields();

@@ -176,4 +176,5 @@ function render() {
   renderLastCards();
   renderHandChips();
   renderSuggestedPlay();
+  renderEvRow();
 }

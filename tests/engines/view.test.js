@@ -104,7 +104,7 @@ describe('hand tabs and split offer', () => {
 });
 
 describe('render cycle', () => {
-  test('runs its eleven steps in order, the panel calls with the unrounded true count', () => {
+  test('runs its eleven steps in order, then the EV row; the panel calls with the unrounded true count', () => {
     const { context, get } = loadController();
     const calls = [];
     const steps = [
@@ -120,6 +120,7 @@ describe('render cycle', () => {
       'renderHandTotals',
       'renderRoundResult',
       'renderSuggestedPlay',
+      'renderEvRow',
     ];
     for (const name of steps) context[name] = (...args) => calls.push([name, ...args]);
     context.renderChipsOf = (container, hand) => calls.push(['renderChipsOf', JSON.stringify(hand)]);
@@ -144,6 +145,7 @@ describe('render cycle', () => {
       'renderHandTotals',
       'renderRoundResult',
       'renderSuggestedPlay',
+      'renderEvRow',
     ]);
     assert.equal(calls[2][1], 2 / (375 / 52), 'updateDeviationCalls gets trueCount()');
     assert.deepEqual(calls.slice(9, 11).map((call) => call[1]), ['["10","6"]', '["10"]'], 'active hand chips, then the dealer\'s');

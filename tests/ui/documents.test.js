@@ -78,3 +78,43 @@ test('inline code runs only by its hashes: injected script and eval are refused'
   await page.mouse.click(2, 2);
   assert.equal(await page.evaluate(() => window.__evalOutcome), 'EvalError');
 });
+
+test('workers come only from blob: addresses, and keep the page\'s policy', async () => {
+  const page = await session.openPage();
+  const outcome = await page.evaluate(async () => {
+    const violations = [];
+    document.addEventListener('securitypolicyviolation', (e) => violations.push(`${e.effectiveDirective} ${e.blockedURI}`));
+    const settle = (worker) => new Promise((resolve) => {
+      worker.onmessage = (event) => resolve(event.data);
+      worker.onerror = (event) => {
+        event.preventDefault();
+        resolve('error');
+      };
+      worker.postMessage(new URL('/advantage-engine.js', location.href).href);
+    });
+
+    let fromData;
+    try {
+      fromData = await settle(new Worker('data:text/javascript,onmessage=()=>postMessage("ran")'));
+    } catch (error) {
+      fromData = error.name;
+    }
+
+    // A worker made by the page from a blob: address runs; it may load the
+    // engine from the origin, and nothing from anywhere else.
+    const code = `onmessage = (event) => {
+      const loads = [];
+      for (const url of ['data:text/javascript,self.injected=1', event.data]) {
+        try { importScripts(url); loads.push('loaded'); } catch (error) { loads.push('refused'); }
+      }
+      postMessage([loads, typeof self.injected, typeof self.QuorvelAdvantage]);
+    };`;
+    const address = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
+    const fromBlob = await settle(new Worker(address));
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    return { fromData, fromBlob, violations };
+  });
+  assert.notEqual(outcome.fromData, 'ran', 'a worker from a data: address is refused');
+  assert.deepEqual(outcome.fromBlob, [['refused', 'loaded'], 'undefined', 'object']);
+  assert.ok(outcome.violations.some((v) => v.startsWith('worker-src data')), outcome.violations.join('; '));
+});

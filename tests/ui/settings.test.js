@@ -259,7 +259,7 @@ describe('the settings panel', () => {
     assert.equal(await page.textContent('#settingsOverlay h2'), 'Settings');
     assert.deepEqual(await page.$$eval('#settingsOverlay label', (ls) => ls.map((l) => l.textContent)), [
       'Currency', 'Number of decks in shoe', 'Counting system', 'Casino rules (Suggested Play strategy)',
-      'Double After Split (DAS)', 'Cut card penetration (%)',
+      'Double After Split (DAS)', 'Cut card penetration (%)', 'Show exact EVs',
     ]);
     assert.deepEqual(await options(page, 'currencyInput'), [['$', '$ (Dollar)'], ['£', '£ (Pound)'], ['€', '€ (Euro)']]);
     assert.deepEqual(await options(page, 'numDecks'), DECK_OPTIONS);

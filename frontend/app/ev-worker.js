@@ -1,0 +1,102 @@
+'use strict';
+// The channel to the worker that computes the EV row. At most one request is
+// with the worker at a time; taps that come while it is busy only replace the
+// request waiting to go, so a burst of taps costs one computation for the
+// last of them, not one for each. An answer is delivered only while its
+// request is still the latest one asked: anything older is dropped.
+
+// startWorker() makes the worker (an object with postMessage, onmessage and
+// onerror, like a Worker); it is called on the first request only.
+// onAnswer(values, id) receives the answer to the latest request;
+// onFailure() is called once if the worker cannot be made or fails to load.
+function createEvChannel(startWorker, onAnswer, onFailure) {
+  let worker = null;
+  let failed = false;
+  let busy = false;
+  let waiting = null;
+  let latestId = null;
+
+  function fail() {
+    if (failed) return;
+    failed = true;
+    busy = false;
+    waiting = null;
+    latestId = null;
+    onFailure();
+  }
+
+  function send(request) {
+    busy = true;
+    worker.postMessage(request);
+  }
+
+  function onMessage(event) {
+    busy = false;
+    const answer = event.data;
+    if (waiting !== null) {
+      // A later request is queued, so this answer is already out of date.
+      const next = waiting;
+      waiting = null;
+      send(next);
+      return;
+    }
+    if (answer && answer.id === latestId) {
+      latestId = null;
+      onAnswer(answer.values, answer.id);
+    }
+  }
+
+  function ensureWorker() {
+    if (failed) return false;
+    if (worker !== null) return true;
+    try {
+      worker = startWorker();
+    } catch (error) {
+      fail();
+      return false;
+    }
+    worker.onmessage = onMessage;
+    worker.onerror = () => fail();
+    return true;
+  }
+
+  return {
+    // request: a plain record with a unique `id`.
+    request(request) {
+      if (!ensureWorker()) return false;
+      latestId = request.id;
+      if (busy) waiting = request;
+      else send(request);
+      return true;
+    },
+    // Nothing asked so far is wanted any more.
+    cancel() {
+      latestId = null;
+      waiting = null;
+    },
+    get failed() {
+      return failed;
+    },
+  };
+}
+
+// A dedicated worker running evWorkerSource, made from a blob: address (the
+// page's policy admits workers from nowhere else). The address is released
+// once the worker has answered or failed: by then it has been read.
+function startEvWorker() {
+  const engine = document.querySelector('script[src$="/advantage-engine.js"]');
+  const engineUrl = new URL(engine ? engine.src : '/advantage-engine.js', document.baseURI).href;
+  const blob = new Blob([evWorkerSource(engineUrl)], { type: 'text/javascript' });
+  const address = URL.createObjectURL(blob);
+  let worker;
+  try {
+    worker = new Worker(address);
+  } catch (error) {
+    URL.revokeObjectURL(address);
+    throw error;
+  }
+  const release = () => URL.revokeObjectURL(address);
+  worker.addEventListener('message', release, { once: true });
+  worker.addEventListener('error', release, { once: true });
+  return worker;
+}

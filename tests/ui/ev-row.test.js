@@ -1,0 +1,352 @@
+'use strict';
+// The EV row in the packed main document: switched on and off in the
+// settings panel and kept across a reload, the values the engine gives for a
+// position, the best option's mark and the line where it differs from the
+// Suggested Play, and a burst of taps that ends on the last position's values
+// without ever showing an older position's values as current.
+const { describe, test } = require('node:test');
+const assert = require('node:assert/strict');
+const { useBrowser, waitForReady } = require('../support/browser');
+const { loadController, loadEngine } = require('../support/documents');
+const { tap } = require('../support/table');
+
+const session = useBrowser();
+const SHOW_EV = { quorvel_show_ev: 'true' };
+const ENTRY_IDS = ['evStand', 'evHit', 'evDouble', 'evSplit'];
+const DASH = '\u2014';
+
+// The engine's own values, worked out here with an engine document of this
+// process, and the controller's text form for them.
+const engine = loadEngine('advantage-engine').QuorvelAdvantage;
+const { formatEvPercent } = loadController().context;
+const CARDS = ['2', '3', '4', '5', '6', '7', '8', '9', '10', 'A'];
+
+function tallies(cards) {
+  const counts = {};
+  for (const card of CARDS) counts[card] = 0;
+  for (const card of cards) counts[card] += 1;
+  return counts;
+}
+
+// The four values for a position: the active hand against the up-card over
+// the shoe the tallies leave, after the dealer's check for blackjack where
+// there is a hole card. A split is each hand's second card from the shoe left
+// after the pair, then the best of standing, hitting on and (with DAS)
+// doubling, for both hands.
+function engineValues({ hand, upcard, rankCounts, numDecks = 8, ruleset = 's17', dasAllowed = true, open }) {
+  const shoe = engine.remainingShoe(numDecks, rankCounts);
+  const rules = engine.getGameRules({ ruleset, numDecks, dasAllowed });
+  rules.blackjackCheckedNoBJ = !rules.europeanNoHoleCard && (upcard === '10' || upcard === 'A');
+  const dealer = engine.dealerOutcomesFromUpcard(upcard, shoe, rules);
+  const values = { stand: null, hit: null, double: null, split: null };
+  if (open.stand) values.stand = engine.standEV(hand, dealer, rules);
+  if (open.hit) values.hit = engine.hitEV(hand, shoe, dealer, rules);
+  if (open.double) values.double = engine.doubleEV(hand, shoe, dealer, rules);
+  if (open.split) {
+    let one = 0;
+    for (const rank of CARDS) {
+      const count = shoe.ranks[rank];
+      if (count === 0) continue;
+      const after = { ranks: { ...shoe.ranks, [rank]: count - 1 }, totalCards: shoe.totalCards - 1 };
+      let best = engine.bestSplitHandEV([hand[0], rank], after, dealer, rules);
+      if (dasAllowed) best = Math.max(best, engine.doubleEV([hand[0], rank], after, dealer, rules));
+      one += (count / shoe.totalCards) * best;
+    }
+    values.split = 2 * one;
+  }
+  return values;
+}
+
+const NAMES = { stand: 'Stand', hit: 'Hit', double: 'Double', split: 'Split' };
+function entryTexts(values) {
+  return Object.keys(NAMES).map((key) => `${NAMES[key]} ${values[key] === null ? DASH : formatEvPercent(values[key])}`);
+}
+
+// What the row shows: each entry's text and mark, the line, the dimming.
+function readRow(page) {
+  return page.evaluate((ids) => {
+    const row = document.getElementById('evRow');
+    return {
+      hidden: row.hidden,
+      entries: ids.map((id) => document.getElementById(id).textContent),
+      best: ids.filter((id) => document.getElementById(id).classList.contains('ev-best')),
+      verdict: document.getElementById('evVerdict').hidden ? null : document.getElementById('evVerdict').textContent,
+      pending: row.classList.contains('ev-pending'),
+    };
+  }, ENTRY_IDS);
+}
+
+// Waits for the row to show the values of the last tap (no longer dimmed).
+async function settled(page, timeout = 30000) {
+  await page
+    .waitForFunction(() => !document.getElementById('evRow').classList.contains('ev-pending'), null, { timeout })
+    .catch((error) => {
+      throw new Error(`the EV row did not show the last tap's values within ${timeout} ms: ${error.message}`);
+    });
+  return readRow(page);
+}
+
+// The position on the page's table, as the worker is asked about it.
+function position(page) {
+  return page.evaluate(() => ({
+    hand: state.myHands[state.activeHandIndex].slice(),
+    upcard: state.dealerHand[0],
+    rankCounts: Object.assign({}, state.rankCounts),
+    numDecks: state.numDecks,
+    ruleset: state.ruleset,
+    dasAllowed: state.dasAllowed,
+    open: evOpenOptions(state),
+  }));
+}
+
+async function openSettings(page) {
+  await page.click('#settingsToggle');
+}
+
+describe('switching the row on and off', () => {
+  test('off by default; the switch is stored under its own key and kept across a reload', async () => {
+    // Counts the workers the page makes.
+    const page = await session.openPage({
+      initScript: () => {
+        const Original = window.Worker;
+        window.workersMade = 0;
+        window.Worker = class extends Original {
+          constructor(...args) {
+            super(...args);
+            window.workersMade += 1;
+          }
+        };
+      },
+    });
+    const stored = (key) => page.evaluate((k) => localStorage.getItem(k), key);
+    assert.equal((await readRow(page)).hidden, true);
+    assert.equal(await page.isChecked('#evToggle'), false);
+    assert.equal(await stored('quorvel_show_ev'), null);
+    await tap(page, 'mine', '10', '6');
+    await tap(page, 'dealer', '9');
+    assert.equal(await page.evaluate(() => window.workersMade), 0, 'nothing is computed while the row is off');
+
+    const settingsBefore = await stored('quorvel_game_settings');
+    await openSettings(page);
+    assert.equal(await page.textContent('label:has(#evToggle)'), 'Show exact EVs');
+    await page.check('#evToggle');
+    assert.equal(await stored('quorvel_show_ev'), 'true');
+    assert.equal(await stored('quorvel_game_settings'), settingsBefore, 'the six-member settings record is not touched');
+    assert.equal(Object.keys(JSON.parse(settingsBefore)).length, 6);
+    await page.click('#closeSettingsBtn');
+    const shown = await settled(page);
+    assert.equal(shown.hidden, false);
+    assert.deepEqual(shown.entries, entryTexts(engineValues(await position(page))));
+
+    await page.reload();
+    await waitForReady(page);
+    await page.click('#startGameBtn');
+    assert.equal((await readRow(page)).hidden, false, 'still on after a reload');
+    assert.equal(await page.isChecked('#evToggle'), true);
+
+    await openSettings(page);
+    await page.uncheck('#evToggle');
+    assert.equal(await stored('quorvel_show_ev'), 'false');
+    assert.equal((await readRow(page)).hidden, true);
+    await page.click('#closeSettingsBtn');
+    await page.reload();
+    await waitForReady(page);
+    await page.click('#startGameBtn');
+    assert.equal((await readRow(page)).hidden, true, 'still off after a reload');
+    assert.equal(await page.isChecked('#evToggle'), false);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('one worker for the life of the page, started when the row first has something to value', async () => {
+    const page = await session.openPage({
+      storage: SHOW_EV,
+      initScript: () => {
+        const Original = window.Worker;
+        window.workersMade = 0;
+        window.Worker = class extends Original {
+          constructor(...args) {
+            super(...args);
+            window.workersMade += 1;
+          }
+        };
+      },
+    });
+    assert.deepEqual((await readRow(page)).entries, ['Stand —', 'Hit —', 'Double —', 'Split —']);
+    assert.equal(await page.evaluate(() => window.workersMade), 0);
+    await tap(page, 'mine', '9', '2');
+    await tap(page, 'dealer', '5');
+    await settled(page);
+    await page.click('#newRoundBtn');
+    await tap(page, 'mine', '7', '7');
+    await tap(page, 'dealer', '7');
+    await settled(page);
+    assert.equal(await page.evaluate(() => window.workersMade), 1);
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+describe('the values', () => {
+  test('a known position: the engine\'s own values, "—" where the option is not open', async () => {
+    const page = await session.openPage({ storage: SHOW_EV });
+    await tap(page, 'other', '5', '9', 'A', '2');
+    await tap(page, 'mine', '10');
+    await tap(page, 'dealer', '10');
+    await tap(page, 'mine', '6');
+    const row = await settled(page);
+    const expected = engineValues({ hand: ['10', '6'], upcard: '10', rankCounts: tallies(['5', '9', 'A', '2', '10', '10', '6']),
+      open: { stand: true, hit: true, double: true, split: false } });
+    assert.deepEqual(row.entries, entryTexts(expected));
+    assert.equal(row.entries[3], `Split ${DASH}`);
+    // 16 against a checked ten, 8 decks: the figures a table of exact values gives.
+    assert.match(row.entries[0], /^Stand −5\d\.\d %$/);
+
+    // A third card: no double.
+    await tap(page, 'mine', '2');
+    const three = await settled(page);
+    assert.deepEqual(three.entries.slice(2), [`Double ${DASH}`, `Split ${DASH}`]);
+    assert.deepEqual(three.entries, entryTexts(engineValues(await position(page))));
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('a pair under H17 without DAS, then its split hands', async () => {
+    const page = await session.openPage({ storage: SHOW_EV });
+    await openSettings(page);
+    await page.selectOption('#rulesetInput', 'h17');
+    await page.selectOption('#dasInput', 'no');
+    await page.click('#closeSettingsBtn');
+    await tap(page, 'mine', '8', '8');
+    await tap(page, 'dealer', '6');
+    const pair = await settled(page);
+    const expected = engineValues({ hand: ['8', '8'], upcard: '6', rankCounts: tallies(['8', '8', '6']), ruleset: 'h17', dasAllowed: false,
+      open: { stand: true, hit: true, double: true, split: true } });
+    assert.deepEqual(pair.entries, entryTexts(expected));
+    assert.deepEqual(pair.best, ['evSplit']);
+
+    // After the split: no second split, and no double on a split hand without DAS.
+    await page.click('#splitBtn');
+    assert.deepEqual((await readRow(page)).entries, ['Stand —', 'Hit —', 'Double —', 'Split —'], 'one card: nothing to value');
+    await tap(page, 'mine', '3');
+    const split = await settled(page);
+    assert.deepEqual(split.entries.slice(2), [`Double ${DASH}`, `Split ${DASH}`]);
+    assert.deepEqual(split.entries, entryTexts(engineValues(await position(page))));
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('a shoe the engine refuses shows "—" and nothing else', async () => {
+    const page = await session.openPage({ storage: { ...SHOW_EV, quorvel_game_settings: JSON.stringify({ numDecks: 1 }) } });
+    await tap(page, 'other', 'A', 'A', 'A', 'A', 'A');
+    await tap(page, 'mine', '10', '6');
+    await tap(page, 'dealer', '9');
+    const row = await settled(page);
+    assert.deepEqual(row, {
+      hidden: false, entries: ['Stand —', 'Hit —', 'Double —', 'Split —'], best: [], verdict: null, pending: false,
+    });
+    assert.equal(await page.isVisible('#compositionWarning'), true);
+    assert.equal(await page.textContent('#advisorAction'), 'Hit', 'the Suggested Play goes on as before');
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+describe('the best option', () => {
+  test('is marked, and a line says by how much it beats the Suggested Play, which stays as it is', async () => {
+    const page = await session.openPage({ storage: SHOW_EV });
+    // Running count 0: 16 against 10 stands by the index play, while the
+    // exact values of the full shoe favour hitting.
+    await tap(page, 'other', '5');
+    await tap(page, 'mine', '10', '6');
+    await tap(page, 'dealer', '10');
+    const row = await settled(page);
+    const values = engineValues(await position(page));
+    assert.ok(values.hit > values.stand);
+    assert.equal(await page.textContent('#advisorAction'), 'Stand');
+    assert.deepEqual(row.best, ['evHit']);
+    const shownTenths = (ev) => Number(formatEvPercent(ev).replace('\u2212', '-').replace(' %', '')) * 10;
+    const margin = Math.round(shownTenths(values.hit) - shownTenths(values.stand)) / 10;
+    assert.equal(row.verdict, `Exact EV favours Hit by ${margin.toFixed(1)} %`);
+    assert.match(row.verdict, /^Exact EV favours Hit by 0\.\d %$/);
+
+    // One ace more: the index play goes back to hitting, and the row agrees.
+    await tap(page, 'other', 'A');
+    const agreed = await settled(page);
+    assert.equal(await page.textContent('#advisorAction'), 'Hit');
+    assert.deepEqual(agreed.best, ['evHit']);
+    assert.equal(agreed.verdict, null);
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+describe('a tap never waits, and never sees an older position\'s values', () => {
+  // Records, each time the row stops being dimmed, what it shows and the
+  // position on the table at that moment.
+  function recordSettledRows(page) {
+    return page.evaluate((ids) => {
+      window.settledRows = [];
+      const row = document.getElementById('evRow');
+      new MutationObserver(() => {
+        if (row.classList.contains('ev-pending') || row.hidden) return;
+        window.settledRows.push({
+          entries: ids.map((id) => document.getElementById(id).textContent),
+          position: {
+            hand: state.myHands[state.activeHandIndex].slice(),
+            upcard: state.dealerHand[0],
+            rankCounts: Object.assign({}, state.rankCounts),
+            numDecks: state.numDecks,
+            ruleset: state.ruleset,
+            dasAllowed: state.dasAllowed,
+            open: evOpenOptions(state),
+          },
+        });
+      }).observe(row, { subtree: true, childList: true, characterData: true, attributes: true });
+    }, ENTRY_IDS);
+  }
+
+  const BURST = ['2', '7', 'A', '10', '5', '3', '9', '10', '4', '6', '8', 'A', '10', '2', '5', '7', '3', '10', '9', '6'];
+
+  test('twenty taps at once end with the last position\'s values, and nothing shown in between', async () => {
+    const page = await session.openPage({ storage: SHOW_EV });
+    await tap(page, 'mine', '10', '2');
+    await tap(page, 'dealer', '2');
+    await settled(page);
+    await recordSettledRows(page);
+    const dimmed = await page.evaluate((cards) => {
+      const seen = [];
+      for (const card of cards) {
+        document.querySelector(`#otherCardButtons .card-btn[data-card="${card}"]`).click();
+        seen.push(document.getElementById('evRow').classList.contains('ev-pending'));
+      }
+      return seen;
+    }, BURST);
+    assert.deepEqual(dimmed, BURST.map(() => true), 'each tap leaves the row dimmed until its values come');
+    const row = await settled(page);
+    const last = await position(page);
+    assert.deepEqual(row.entries, entryTexts(engineValues(last)));
+    const shown = await page.evaluate(() => window.settledRows);
+    assert.ok(shown.length >= 1);
+    for (const snapshot of shown) assert.deepEqual(snapshot, { entries: row.entries, position: last });
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('twenty taps a frame apart: whatever is shown as current is the value of the position it is shown with', async () => {
+    const page = await session.openPage({ storage: SHOW_EV });
+    await tap(page, 'mine', '9', '3');
+    await tap(page, 'dealer', '3');
+    await settled(page);
+    await recordSettledRows(page);
+    await page.evaluate(async (cards) => {
+      const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+      for (const card of cards) {
+        document.querySelector(`#otherCardButtons .card-btn[data-card="${card}"]`).click();
+        await frame();
+      }
+    }, BURST);
+    const row = await settled(page);
+    assert.deepEqual(row.entries, entryTexts(engineValues(await position(page))));
+    const shown = await page.evaluate(() => window.settledRows);
+    assert.ok(shown.length >= 1);
+    for (const snapshot of shown) {
+      assert.deepEqual(snapshot.entries, entryTexts(engineValues(snapshot.position)),
+        `shown with ${JSON.stringify(snapshot.position.rankCounts)}`);
+    }
+    assert.deepEqual(page.errors, []);
+  });
+});
