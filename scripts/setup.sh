@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs whatever the build (and, with "test", the tests) need and is
-# missing: Debian packages with apt-get, npm packages from the lockfile.
-# Quick when everything is already there. Works as root or through sudo.
+# Installs whatever the build and the program (and, with "test", the tests)
+# need and is missing: Debian packages with apt-get, and for the tests Node.js
+# and the npm packages from the lockfile. Quick when everything is already
+# there. Works as root or through sudo.
 #   scripts/setup.sh run | test
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,9 +12,9 @@ packages=(cmake g++ make pkg-config libbrotli-dev libgtk-3-dev libwebkit2gtk-4.1
 if [ "$mode" = test ]; then
   packages+=(clang-format googletest libgtest-dev xvfb xauth xdotool x11-utils x11-apps
              chromium binutils-mingw-w64-x86-64)
+  command -v node >/dev/null 2>&1 || packages+=(nodejs)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
-command -v node >/dev/null 2>&1 || packages+=(nodejs)
-command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -28,9 +29,11 @@ if [ ${#missing[@]} -gt 0 ]; then
     command -v sudo >/dev/null 2>&1 || { echo "setup: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
     sudo=(sudo)
   fi
+  # Another install in progress holds apt's locks: wait for it, up to ten minutes.
+  apt_get=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600)
   echo "setup: installing ${missing[*]}"
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  "${apt_get[@]}" update
+  "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"
 fi
 
 if [ "$mode" = test ]; then
