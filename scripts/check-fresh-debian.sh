@@ -4,8 +4,10 @@
 # installed beforehand but the minimal base system, the project copied in as a
 # clean export of the current commit (uncommitted changes are not part of it).
 # Prints how long each phase took and the exit status of the test command.
+# With --run-command it runs the README's run command instead (no display, so
+# it builds the program and says how to run it) and tells what that installed.
 #
-#   sudo scripts/check-fresh-debian.sh [--rebuild-base] [DIR]
+#   sudo scripts/check-fresh-debian.sh [--rebuild-base] [--run-command] [DIR]
 #
 # DIR (default $QUORVEL_FRESH_DIR or /var/tmp/quorvel-fresh-debian) holds, all
 # outside the repository:
@@ -13,7 +15,7 @@
 #   base/         the pristine debootstrapped root, made once (--rebuild-base redoes it)
 #   apt-archives/ the .deb files the set-up downloads inside the root, kept between runs
 #   root/         this run's root: a fresh copy of base/, left for inspection afterwards
-#   last-run.log  everything the test command printed
+#   last-run.log  everything the command printed, each line with its time
 # The mirrors are the ones this machine's apt uses ($QUORVEL_DEBIAN_MIRROR and
 # $QUORVEL_DEBIAN_SECURITY_MIRROR override them).
 set -euo pipefail
@@ -21,11 +23,13 @@ cd "$(dirname "$0")/.."
 project=$PWD
 
 rebuild_base=false
+command=test
 dir=${QUORVEL_FRESH_DIR:-/var/tmp/quorvel-fresh-debian}
 for arg in "$@"; do
   case "$arg" in
     --rebuild-base) rebuild_base=true ;;
-    -*) echo "usage: $0 [--rebuild-base] [DIR]" >&2; exit 2 ;;
+    --run-command) command=run ;;
+    -*) echo "usage: $0 [--rebuild-base] [--run-command] [DIR]" >&2; exit 2 ;;
     *) dir=$arg ;;
   esac
 done
@@ -149,9 +153,8 @@ rm -f "$root/.complete"
 # the apt settings of the local mirror, the certificate authorities that the
 # local administrator added (picked up when ca-certificates installs).
 cp /etc/resolv.conf "$root/etc/resolv.conf"
-for conf in /etc/apt/apt.conf.d/*; do
-  if grep -qs '^Acquire::' "$conf"; then cp "$conf" "$root/etc/apt/apt.conf.d/"; fi
-done
+apt-config dump | grep -E '^Acquire::([a-z]+::Proxy|Check-Valid-Until|Check-Date)' \
+  >"$root/etc/apt/apt.conf.d/90local-network" || true
 if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
   mkdir -p "$root/usr/local/share/ca-certificates"
   cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
@@ -181,28 +184,39 @@ mount_at tmp /tmp -t tmpfs -o mode=1777
 mkdir -p "$dir/apt-archives"
 mount_at "$dir/apt-archives" /var/cache/apt/archives --bind
 
-# ---- the README's test command -----------------------------------------------
+# ---- the README's command ------------------------------------------------------
+in_root() { chroot "$root" /usr/bin/env -i "${chroot_env[@]}" /bin/bash -c "$1"; }
 echo "fresh root: $root, Debian $(cat "$root/etc/debian_version"), project at $commit"
-echo "fresh root: node before the test command: $(chroot "$root" sh -c 'command -v node || echo none')"
+echo "fresh root: before scripts/$command.sh, node is $(in_root 'command -v node || echo absent')"
 log=$dir/last-run.log
 started=$(now)
 : >"$log.tmp"
 set +e
-chroot "$root" /usr/bin/env -i "${chroot_env[@]}" /bin/bash -c "cd $workdir && exec scripts/test.sh" </dev/null 2>&1 |
+in_root "cd $workdir && exec scripts/$command.sh" </dev/null 2>&1 |
   while IFS= read -r line; do
     printf '%s\n' "$line"
-    printf '%s %s\n' "$(now)" "$line" >>"$log.tmp"
+    printf '%s %s\n' "${EPOCHREALTIME/,/.}" "$line" >>"$log.tmp"
   done
 status=${PIPESTATUS[0]}
 set -e
 finished=$(now)
 mv "$log.tmp" "$log"
+if [ "$command" = run ]; then
+  node_after=$(in_root 'command -v node || echo absent')
+  npm_after=$(in_root 'command -v npm || echo absent')
+  # Without a display the run command stops with status 2 once the program is built.
+  if [ "$status" -eq 2 ] && [ -x "$root$workdir/build/blackjack-quorvel" ]; then status=0; fi
+fi
 unmount_all
 
 # Phases are told apart by the lines the test command prints as it enters each.
 echo
-echo "== fresh Debian 12 root: $commit, exit status $status"
+echo "== fresh Debian 12 root: scripts/$command.sh at $commit, exit status $status"
 echo "debootstrap: $debootstrap_time"
+if [ "$command" = run ]; then
+  echo "after the run command: node $node_after, npm $npm_after"
+  echo "warnings printed: $(grep -ci 'warning' "$log" || true)"
+fi
 awk -v end="$finished" -v begin="$started" '
   $2 == "==" {
     name = substr($0, index($0, "== ") + 3)

@@ -29,10 +29,21 @@ if [ ${#missing[@]} -gt 0 ]; then
     command -v sudo >/dev/null 2>&1 || { echo "setup: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
     sudo=(sudo)
   fi
-  # Another install in progress holds apt's locks: wait for it, up to ten minutes.
+  # Another apt-get may be at work: wait for its locks, up to ten minutes. The
+  # install waits by itself; the update fails at once on a held lock, so it is
+  # tried again while that is the reason.
   apt_get=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600)
   echo "setup: installing ${missing[*]}"
-  "${apt_get[@]}" update
+  deadline=$((SECONDS + 600))
+  until output=$("${apt_get[@]}" update 2>&1); do
+    if ! grep -q 'Could not get lock' <<<"$output" || [ "$SECONDS" -ge "$deadline" ]; then
+      printf '%s\n' "$output" >&2
+      exit 1
+    fi
+    echo "setup: waiting for another apt-get to release its lock"
+    sleep 5
+  done
+  printf '%s\n' "$output"
   "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"
 fi
 
