@@ -36,7 +36,11 @@
     let code = record.code;
 
     if (ruleset.dealerSoft17 === 'hit') {
-      if (basis === 'hard' && total === 11 && dealer === 'A') code = 'D';
+      // Doubling 11 against an ace pays under H17 only because the dealer has
+      // already looked for blackjack. Without a hole card a dealer blackjack
+      // takes the doubled stake as well, and from a full six- or eight-deck
+      // shoe the double is worth about -0.54 of a bet against -0.24 for a hit.
+      if (basis === 'hard' && total === 11 && dealer === 'A' && ruleset.holeCard) code = 'D';
       if (basis === 'soft' && total === 18 && dealer === '2') code = 'D';
       if (basis === 'soft' && total === 19 && dealer === '6') code = 'D';
     }

@@ -2,7 +2,7 @@
 # Builds the program and runs the benchmarks (they measure; they never fail on
 # a slow machine). Each prints medians and ratios against a baseline measured
 # in the same run.
-#   scripts/bench.sh [startup|advantage|render]...
+#   scripts/bench.sh [startup|advantage|render|durability]...
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +18,7 @@ for name in "${selected[@]}"; do
     startup) echo "== start-up and memory"; node bench/startup.js ;;
     advantage) echo "== advantage engine"; node bench/advantage-engine.js ;;
     render) echo "== render per tap"; node bench/render-per-tap.js ;;
+    durability) echo "== stored settings against a hard kill"; node bench/storage-durability.js ;;
     *) echo "unknown benchmark: $name" >&2; exit 2 ;;
   esac
 done

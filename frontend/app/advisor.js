@@ -12,8 +12,26 @@ function indexPlay(id, hand, action, fallback, s17, h17, enhcS17, enhcH17) {
   return { id, hand, action, fallback, threshold: { s17, h17, enhc_s17: enhcS17, enhc_h17: enhcH17 } };
 }
 
-// Thresholds per ruleset column: s17, h17, enhc_s17, enhc_h17. The no-hole-card
-// columns repeat the S17 and H17 ones.
+// A threshold no true count met in play reaches, for a play that never pays:
+// the row keeps its fallback. While the entries fit the shoe a Hi-Lo running
+// count is at most the number of cards left, so its true count cannot pass 52
+// (every card left a ten or an ace), and the other balanced counts on the
+// Hi-Lo scale stay below 63. 99 is out of reach and still reads as a plain
+// number in the panel and the notes.
+const NEVER_REACHED = 99;
+
+// Thresholds per ruleset column: s17, h17, enhc_s17, enhc_h17.
+//
+// Without a hole card (the enhc columns) a dealer blackjack takes a doubled
+// stake as well. Only a ten or an ace up can make one; standing or hitting
+// loses the one stake to it alike, and insurance is settled on the share of
+// tens either way, so every other row keeps the thresholds of the games where
+// the dealer peeks. The doubles against a
+// ten or an ace never pay: in six- and eight-deck shoes, at every true count
+// up to +11 and beyond, doubling 11 or 10 against an ace still costs more than
+// a quarter of a bet against hitting, and 10 against a ten at least a twentieth
+// (tools/index-plays derives this from the advantage engine; derivation.md
+// there has the figures).
 const deviations = [
   indexPlay('insurance', 'Insurance', 'Take Insurance', "Don't Take", 3, 3, 3, 3),
   indexPlay('16v9', '16 vs Dealer 9', 'Stand', 'Hit', 5, 5, 5, 5),
@@ -26,9 +44,9 @@ const deviations = [
   indexPlay('12v4', '12 vs Dealer 4', 'Stand', 'Hit', 0, 0, 0, 0),
   indexPlay('12v5', '12 vs Dealer 5', 'Stand', 'Hit', -2, -2, -2, -2),
   indexPlay('12v6', '12 vs Dealer 6', 'Stand', 'Hit', -1, -3, -1, -3),
-  indexPlay('11vA', '11 vs Dealer A', 'Double', 'Hit', 1, -1, 1, -1),
-  indexPlay('10v10', '10 vs Dealer 10', 'Double', 'Hit', 4, 4, 4, 4),
-  indexPlay('10vA', '10 vs Dealer A', 'Double', 'Hit', 4, 3, 4, 3),
+  indexPlay('11vA', '11 vs Dealer A', 'Double', 'Hit', 1, -1, NEVER_REACHED, NEVER_REACHED),
+  indexPlay('10v10', '10 vs Dealer 10', 'Double', 'Hit', 4, 4, NEVER_REACHED, NEVER_REACHED),
+  indexPlay('10vA', '10 vs Dealer A', 'Double', 'Hit', 4, 3, NEVER_REACHED, NEVER_REACHED),
   indexPlay('9v2', '9 vs Dealer 2', 'Double', 'Hit', 1, 1, 1, 1),
   indexPlay('9v7', '9 vs Dealer 7', 'Double', 'Hit', 3, 3, 3, 3),
   indexPlay('1010v5', '10,10 vs Dealer 5', 'Split', 'Stand', 5, 5, 5, 5),

@@ -3,21 +3,32 @@
 // loaded and every element of the markup exists. Skipped where there is no
 // document (the controller's pure functions are also evaluated by node tests).
 
-function attachTableControls() {
+function attachFixedControls() {
   document.getElementById('splitBtn').addEventListener('click', () => splitCurrentHand());
   document.getElementById('newRoundBtn').addEventListener('click', () => newRound());
   document.getElementById('undoBtn').addEventListener('click', () => undo());
   attachGuidanceHandlers();
+  attachStartScreenHandlers();
+  attachSettingsHandlers();
+  attachHelpHandlers();
+  attachOverlayFocusHandling();
 }
 
+// The stored values are read in a fixed order: currency, notice, settings.
+// The grids are built for the default system here; Start Game rebuilds them
+// for the chosen one before the view can be used.
 function startMainController() {
-  attachTableControls();
+  attachFixedControls();
+  loadCurrency();
+  checkDisclaimer();
   buildDeviationRows();
   document.getElementById('restoreDeviationDefaultsBtn')
     .addEventListener('click', () => restoreDeviationDefaults());
   buildCardGrids();
+  loadGameSettings();
   refreshDeviationThresholdInputs();
   render();
+  showStartScreenFields();
 }
 
 if (typeof document !== 'undefined') {

@@ -17,15 +17,6 @@ function actionClass(actionText) {
     : 'action-noinsure';
 }
 
-// A number field's text as a number: empty or not a number counts as 0, so a
-// lone minus sign typed on the way to a negative value reads as 0 meanwhile.
-function numberOrZero(text) {
-  const trimmed = String(text).trim();
-  if (trimmed === '') return 0;
-  const value = Number(trimmed);
-  return Number.isFinite(value) ? value : 0;
-}
-
 // A row's call depends on the count, the ruleset and the system only, never
 // on the hand in play: the flash is what marks the row that applies.
 function deviationCallWord(dev, normTc, ruleset) {

@@ -19,3 +19,12 @@ function formatSigned(value) {
   if (value > 0) return '+' + formatShortest(value);
   return formatShortest(value);
 }
+
+// A number field's text as a number: empty or not a number counts as 0, so a
+// lone minus sign typed on the way to a negative value reads as 0 meanwhile.
+function numberOrZero(text) {
+  const trimmed = String(text).trim();
+  if (trimmed === '') return 0;
+  const value = Number(trimmed);
+  return Number.isFinite(value) ? value : 0;
+}

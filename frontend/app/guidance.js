@@ -66,6 +66,7 @@ function renderBetGuidance() {
 // stepper: a typed 0, fraction or negative number is taken as it stands.
 function onBetInput(event) {
   state.baseUnit = numberOrZero(event.target.value);
+  saveGameSettings();
   render();
 }
 

@@ -60,8 +60,9 @@ describe('the window', () => {
     assert.equal(shot.height, 820);
     const colours = new Set(shot.pixels);
     assert.ok(colours.size > 50, `only ${colours.size} colours in the window`);
-    // The page background, not the toolkit's default grey, fills the corner.
-    assert.equal(shot.pixels[shot.width * (shot.height - 1)], 0x0f172a);
+    // The page background (#0f172a), not the toolkit's default grey, fills
+    // the corner, dimmed by the 60 % black veil of the notice shown first.
+    assert.equal(shot.pixels[shot.width * (shot.height - 1)], 0x060910);
   });
 
   test('serves the packed documents under the fixed origin, engines in order', async () => {

@@ -26,9 +26,9 @@ describe('index-play table', () => {
       ['12v4', '12 vs Dealer 4', 'Stand', 'Hit', 0, 0, 0, 0],
       ['12v5', '12 vs Dealer 5', 'Stand', 'Hit', -2, -2, -2, -2],
       ['12v6', '12 vs Dealer 6', 'Stand', 'Hit', -1, -3, -1, -3],
-      ['11vA', '11 vs Dealer A', 'Double', 'Hit', 1, -1, 1, -1],
-      ['10v10', '10 vs Dealer 10', 'Double', 'Hit', 4, 4, 4, 4],
-      ['10vA', '10 vs Dealer A', 'Double', 'Hit', 4, 3, 4, 3],
+      ['11vA', '11 vs Dealer A', 'Double', 'Hit', 1, -1, 99, 99],
+      ['10v10', '10 vs Dealer 10', 'Double', 'Hit', 4, 4, 99, 99],
+      ['10vA', '10 vs Dealer A', 'Double', 'Hit', 4, 3, 99, 99],
       ['9v2', '9 vs Dealer 2', 'Double', 'Hit', 1, 1, 1, 1],
       ['9v7', '9 vs Dealer 7', 'Double', 'Hit', 3, 3, 3, 3],
       ['1010v5', '10,10 vs Dealer 5', 'Split', 'Stand', 5, 5, 5, 5],
@@ -177,6 +177,70 @@ describe('getAdvisorSuggestion', () => {
     suggest(['10', '6'], '10', 0, 'h17', true, 'zen');
     suggest(['6', '5'], 'A', 5, 'enhc_h17', false, 'hilo');
     assert.equal(JSON.stringify(deviations), before);
+  });
+});
+
+describe('no-hole-card doubles against a ten or an ace', () => {
+  // Without a hole card a dealer blackjack takes the doubled stake too, and
+  // these doubles never pay at a count met in play: their threshold is 99.
+  // [situation, cards, dealer, tc, ruleset, label, note, active]
+  const cases = [
+    ['ENHC H17 6,5 v A at 0', ['6', '5'], 'A', 0, 'enhc_h17',
+      'Hit', "Basic strategy (< 99). Also: don't take insurance.", null],
+    ['ENHC H17 6,5 v A at -1.5', ['6', '5'], 'A', -1.5, 'enhc_h17',
+      'Hit', "Basic strategy (< 99). Also: don't take insurance.", null],
+    ['ENHC H17 6,5 v A at 52, the most a Hi-Lo count shows', ['6', '5'], 'A', 52, 'enhc_h17',
+      'Hit', 'Basic strategy (< 99). Also: take insurance (Hi-Lo-equiv ≥ 3).', null],
+    ['ENHC H17 6,5 v A at exactly 99', ['6', '5'], 'A', 99, 'enhc_h17',
+      'Double', 'Count deviation — ≥ 99. Also: take insurance (Hi-Lo-equiv ≥ 3).', '11vA'],
+    ['ENHC H17 6,5 v A at 120', ['6', '5'], 'A', 120, 'enhc_h17',
+      'Double', 'Count deviation — ≥ 99. Also: take insurance (Hi-Lo-equiv ≥ 3).', '11vA'],
+    ['ENHC S17 6,5 v A at +1', ['6', '5'], 'A', 1, 'enhc_s17',
+      'Hit', "Basic strategy (< 99). Also: don't take insurance.", null],
+    ['ENHC S17 6,4 v A at +10', ['6', '4'], 'A', 10, 'enhc_s17',
+      'Hit', 'Basic strategy (< 99). Also: take insurance (Hi-Lo-equiv ≥ 3).', null],
+    ['ENHC H17 7,3 v 10 at +10', ['7', '3'], '10', 10, 'enhc_h17',
+      'Hit', 'Basic strategy (< 99)', null],
+    ['H17 with a hole card still doubles 6,5 v A', ['6', '5'], 'A', -0.5, 'h17',
+      'Double', "Count deviation — ≥ -1. Also: don't take insurance.", null],
+    ['ENHC H17 16 v 10 keeps its threshold', ['10', '6'], '10', 0, 'enhc_h17',
+      'Stand', 'Count deviation — ≥ 0', '16v10'],
+  ];
+  for (const [situation, cards, dealer, tc, ruleset, label, note, active] of cases) {
+    test(situation, () => {
+      assert.deepEqual(suggest(cards, dealer, tc, ruleset, true, 'hilo'), { label, note, activeDeviationId: active });
+    });
+  }
+
+  test('the advice doubles exactly where the advantage engine shows the double paying', () => {
+    // Six decks, the round's cards out, and either nothing else seen or 40
+    // low cards (eight of each, 2 to 6): true counts about 0.2 and 8.
+    // Where the dealer peeks the player decides knowing there is no dealer
+    // blackjack; without a hole card a blackjack takes the doubled stake.
+    const advantage = get('QuorvelAdvantage');
+    const tags = { 2: 1, 3: 1, 4: 1, 5: 1, 6: 1, 7: 0, 8: 0, 9: 0, 10: -1, A: -1 };
+    const hands = [[['6', '5'], 'A'], [['6', '4'], 'A'], [['6', '4'], '10']];
+    let doubles = 0;
+    for (const lowSeen of [0, 8]) {
+      for (const [cards, dealer] of hands) {
+        const tallies = { 2: lowSeen, 3: lowSeen, 4: lowSeen, 5: lowSeen, 6: lowSeen };
+        for (const card of [...cards, dealer]) tallies[card] = (tallies[card] || 0) + 1;
+        const shoe = advantage.remainingShoe(6, tallies);
+        const runningCount = 5 * lowSeen + [...cards, dealer].reduce((sum, card) => sum + tags[card], 0);
+        const tc = runningCount / shoe.decksRemaining;
+        for (const ruleset of ['s17', 'h17', 'enhc_s17', 'enhc_h17']) {
+          const rules = advantage.getGameRules({ ruleset, numDecks: 6, dasAllowed: true });
+          rules.blackjackCheckedNoBJ = !rules.europeanNoHoleCard;
+          const outcomes = advantage.dealerOutcomesFromUpcard(dealer, shoe, rules);
+          const gain = advantage.doubleEV(cards, shoe, outcomes, rules) - advantage.hitEV(cards, shoe, outcomes, rules);
+          const expected = gain > 0 ? 'Double' : 'Hit';
+          if (gain > 0) doubles += 1;
+          assert.equal(suggest(cards, dealer, tc, ruleset, true, 'hilo').label, expected,
+            `${cards} against ${dealer} under ${ruleset} at ${tc.toFixed(2)}: the double gains ${gain.toFixed(4)}`);
+        }
+      }
+    }
+    assert.ok(doubles >= 6, `${doubles} of the cases double`);
   });
 });
 

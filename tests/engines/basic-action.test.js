@@ -109,9 +109,16 @@ describe('double after split', () => {
 describe('rulesets', () => {
   // [hand, dealer, codes under s17, h17, enhc_s17, enhc_h17]
   const cases = [
-    [['6', '5'], 'A', 'H D H D'],
+    // Hard 11 against an ace doubles only under H17 with a hole card; the
+    // cells around it keep their plays under every ruleset.
+    [['6', '5'], 'A', 'H D H H'],
+    [['9', '2'], 'A', 'H D H H'],
+    [['2', '4', '5'], 'A', 'H D H H'],
+    [['6', '4'], 'A', 'H H H H'],
+    [['7', '5'], 'A', 'H H H H'],
+    [['A', '10'], 'A', 'S S S S'],
+    [['6', '5'], '9', 'D D D D'],
     [['6', '5'], '10', 'D D H H'],
-    [['2', '4', '5'], 'A', 'H D H D'],
     [['A', '7'], '2', 'S D S D'],
     [['A', '8'], '6', 'S D S D'],
     [['A', '8'], '5', 'S S S S'],

@@ -58,6 +58,13 @@ describe('calls against the count', () => {
     ['11vA', 0, 'h17', 'Double'],
     ['10vA', 3, 'h17', 'Double'],
     ['10vA', 3, 's17', 'Hit'],
+    // Without a hole card the doubles against a ten or an ace keep hitting.
+    ['11vA', 52, 'enhc_h17', 'Hit'],
+    ['11vA', 99, 'enhc_s17', 'Double'],
+    ['10v10', 52, 'enhc_s17', 'Hit'],
+    ['10vA', 20, 'enhc_h17', 'Hit'],
+    ['16v10', 0, 'enhc_s17', 'Stand'],
+    ['15v10', 4, 'enhc_h17', 'Stand'],
     ['1010v6', 4, 's17', 'Split'],
     ['1010v6', 3.99, 's17', 'Stand'],
     ['insurance', 3, 's17', 'Take Insurance'],

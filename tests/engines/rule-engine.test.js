@@ -17,9 +17,11 @@ const RULESETS = [
 ];
 
 // The cells a ruleset changes, with the code under s17, h17, enhc_s17, enhc_h17.
+// The H17 double of 11 against an ace needs a hole card: without one a dealer
+// blackjack takes the doubled stake too.
 // [basis, total or rank, dealer, codes]
 const OVERRIDES = [
-  ['hard', 11, 'A', 'H D H D'],
+  ['hard', 11, 'A', 'H D H H'],
   ['soft', 18, '2', 'S D S D'],
   ['soft', 19, '6', 'S D S D'],
   ['hard', 11, '10', 'D D H H'],
@@ -102,6 +104,7 @@ describe('ruleset overrides', () => {
 
   test('overrides set the code whatever the incoming one', () => {
     for (const incoming of ['H', 'S', 'D', 'P']) {
+      assert.equal(rules.applyRulesetOverrides(record('hard', 11, incoming), 'A', 'h17').code, 'D', incoming);
       assert.equal(rules.applyRulesetOverrides(record('soft', 19, incoming), '6', 'enhc_h17').code, 'D', incoming);
       assert.equal(rules.applyRulesetOverrides(record('pair', 'A', incoming), 'A', 'enhc_s17').code, 'H', incoming);
     }

@@ -55,18 +55,34 @@ function launchBrowser() {
 
 // One browser and one site server for a whole test file:
 //   const session = useBrowser();            // at the top of the file
-//   const page = await session.openPage();   // inside a test: fresh context, main document loaded
-// Page errors fail the test that opened the page (collected in page.errors).
-function useBrowser({ before, after } = require('node:test')) {
+//   const page = await session.openPage();   // inside a test: fresh context
+// Every page a test opens is closed when that test ends, so no page keeps its
+// timers and animations running behind later tests. Page errors fail the test
+// that opened the page (collected in page.errors).
+//
+// openPage options:
+//   start: true (default) — the notice is already accepted and "Start Game" is
+//     pressed with the start screen's stored values, so the main view is in
+//     use; false — the page is left as the user first sees it.
+//   storage: { key: text } — values in the page's storage before its first
+//     load (put there by a script in the page, never through browser files).
+//   initScript: a function run in the page before any of its own scripts.
+function useBrowser({ before, after, afterEach } = require('node:test')) {
   let browser;
   let site;
-  const contexts = [];
+  let open = [];
+  const closeOpen = async () => {
+    const contexts = open;
+    open = [];
+    for (const context of contexts) await context.close().catch(() => {});
+  };
   before(async () => {
     site = await startSiteServer();
     browser = await launchBrowser();
   });
+  afterEach(closeOpen);
   after(async () => {
-    for (const context of contexts) await context.close().catch(() => {});
+    await closeOpen();
     if (browser) await browser.close();
     if (site) await site.close();
   });
@@ -74,9 +90,19 @@ function useBrowser({ before, after } = require('node:test')) {
     get url() {
       return site.url;
     },
-    async openPage({ path: pagePath = '/index.html', viewport = { width: 1180, height: 820 }, reducedMotion } = {}) {
+    async openPage({
+      path: pagePath = '/index.html',
+      viewport = { width: 1180, height: 820 },
+      reducedMotion,
+      start = true,
+      storage = {},
+      initScript,
+    } = {}) {
       const context = await browser.newContext({ viewport, reducedMotion });
-      contexts.push(context);
+      open.push(context);
+      const seeded = start ? { cc_disclaimer_acknowledged: 'true', ...storage } : storage;
+      if (Object.keys(seeded).length > 0) await context.addInitScript(seedStorage, seeded);
+      if (initScript) await context.addInitScript(initScript);
       const page = await context.newPage();
       page.errors = [];
       page.on('pageerror', (error) => page.errors.push(error));
@@ -84,10 +110,27 @@ function useBrowser({ before, after } = require('node:test')) {
         if (msg.type() === 'error') page.errors.push(new Error(msg.text()));
       });
       await page.goto(site.url + pagePath);
-      await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+      await waitForReady(page);
+      if (start) await page.click('#startGameBtn');
       return page;
     },
   };
 }
 
-module.exports = { startSiteServer, launchBrowser, useBrowser };
+// Runs in the page before its scripts, on its first load only: a reload in the
+// same test sees what the page itself stored meanwhile.
+function seedStorage(values) {
+  if (sessionStorage.getItem('quorvel-test-seeded')) return;
+  sessionStorage.setItem('quorvel-test-seeded', '1');
+  for (const [key, value] of Object.entries(values)) localStorage.setItem(key, value);
+}
+
+function waitForReady(page, timeout = 15000) {
+  return page
+    .waitForFunction(() => document.documentElement.dataset.ready === 'true', null, { timeout })
+    .catch((error) => {
+      throw new Error(`page did not finish its start-up within ${timeout} ms: ${error.message}`);
+    });
+}
+
+module.exports = { startSiteServer, launchBrowser, useBrowser, waitForReady };

@@ -96,7 +96,7 @@ describe('count-based plays panel', () => {
     }));
     assert.deepEqual(columns, {
       row16v10: { s17: 2.5, h17: 0, enhc_s17: 0, enhc_h17: 0 },
-      row11vA: { s17: 1, h17: 5, enhc_s17: 1, enhc_h17: -1 },
+      row11vA: { s17: 1, h17: 5, enhc_s17: 99, enhc_h17: 99 },
     });
 
     await page.click('#restoreDeviationDefaultsBtn');
@@ -105,12 +105,48 @@ describe('count-based plays panel', () => {
     await setSettings(page, { ruleset: 'h17' });
     assert.equal(await page.inputValue(field('11vA')), '-1');
     assert.deepEqual(await page.evaluate(() => ({ ...deviations.find((d) => d.id === '11vA').threshold })),
-      { s17: 1, h17: -1, enhc_s17: 1, enhc_h17: -1 });
+      { s17: 1, h17: -1, enhc_s17: 99, enhc_h17: 99 });
 
     // Later edits never reach the defaults.
     await page.fill(field('11vA'), '7');
     await page.click('#restoreDeviationDefaultsBtn');
     assert.equal(await page.inputValue(field('11vA')), '-1');
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('no-hole-card thresholds follow the ruleset chosen in the settings panel and come back with Restore Defaults', async () => {
+    const page = await session.openPage();
+    const ids = ['insurance', '16v10', '15v10', '12v6', '11vA', '10v10', '10vA'];
+    // One deck, +5 with the hand and the up-card over 45 cards left: 5.8,
+    // where the games with a hole card double 11 and 10 against an ace.
+    await setSettings(page, { numDecks: 1 });
+    await tap(page, 'other', '2', '3', '4', '5');
+    await tap(page, 'mine', '6', '5');
+    await tap(page, 'dealer', 'A');
+    assert.equal(await page.textContent('#trueCount'), '5.8');
+    assert.deepEqual(await thresholds(page, ...ids), ['3', '0', '4', '-1', '1', '4', '4']);
+    assert.equal(await page.textContent('#advisorAction'), 'Double');
+
+    await chooseRuleset(page, 'enhc_h17');
+    assert.deepEqual(await thresholds(page, ...ids), ['3', '0', '4', '-3', '99', '99', '99']);
+    assert.deepEqual(await calls(page, '11vA', '10vA', '10v10', '16v10'), [
+      ['Hit', 'dev-call action-hit'], ['Hit', 'dev-call action-hit'], ['Hit', 'dev-call action-hit'],
+      ['Stand', 'dev-call action-stand'],
+    ]);
+    assert.equal(await page.textContent('#advisorAction'), 'Hit');
+    assert.equal(await page.textContent('#advisorNote'), 'Basic strategy (< 99). Also: take insurance (Hi-Lo-equiv ≥ 3).');
+
+    await chooseRuleset(page, 'enhc_s17');
+    assert.deepEqual(await thresholds(page, ...ids), ['3', '0', '4', '-1', '99', '99', '99']);
+
+    // An edit under a no-hole-card ruleset, then the defaults again.
+    await page.fill(field('11vA'), '2');
+    assert.deepEqual(await calls(page, '11vA'), [['Double', 'dev-call action-double']]);
+    await page.click('#restoreDeviationDefaultsBtn');
+    assert.deepEqual(await thresholds(page, ...ids), ['3', '0', '4', '-1', '99', '99', '99']);
+    assert.deepEqual(await calls(page, '11vA'), [['Hit', 'dev-call action-hit']]);
+    await chooseRuleset(page, 's17');
+    assert.equal(await page.inputValue(field('11vA')), '1');
     assert.deepEqual(page.errors, []);
   });
 
@@ -222,6 +258,17 @@ describe('flash', () => {
 
 function field(id) {
   return `#devrow-${id} .dev-threshold`;
+}
+
+function thresholds(page, ...ids) {
+  return page.evaluate((list) => list.map((id) => document.querySelector(`#devrow-${id} .dev-threshold`).value), ids);
+}
+
+// Through the settings panel, as the user does it.
+async function chooseRuleset(page, ruleset) {
+  await page.click('#settingsToggle');
+  await page.selectOption('#rulesetInput', ruleset);
+  await page.click('#closeSettingsBtn');
 }
 
 function calls(page, ...ids) {

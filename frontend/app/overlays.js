@@ -1,0 +1,73 @@
+'use strict';
+// The full-window overlays: the notice, the start screen, the settings and the
+// help. Each opens and closes only through its own buttons. While one is open
+// the main view behind it is inert (nothing there can be focused or clicked),
+// Tab and Shift+Tab go round the overlay's own controls, and focus returns to
+// the control that had it when the last overlay closes.
+
+const overlayIds = Object.freeze(['disclaimerGate', 'startOverlay', 'settingsOverlay', 'helpOverlay']);
+
+let focusBeforeOverlay = null;
+
+function openOverlayCount() {
+  return overlayIds.filter((id) => !document.getElementById(id).hidden).length;
+}
+
+function syncMainViewInert() {
+  document.getElementById('mainGameView').inert = openOverlayCount() > 0;
+}
+
+// The box inside the overlay takes focus, so the keyboard scrolls it and the
+// next Tab reaches its first control.
+function showOverlay(id) {
+  const overlay = document.getElementById(id);
+  if (openOverlayCount() === 0) focusBeforeOverlay = document.activeElement;
+  overlay.hidden = false;
+  syncMainViewInert();
+  const box = overlay.querySelector('[data-overlay-box]');
+  if (box) box.focus({ preventScroll: true });
+}
+
+function hideOverlay(id) {
+  document.getElementById(id).hidden = true;
+  syncMainViewInert();
+  if (openOverlayCount() > 0) return;
+  const previous = focusBeforeOverlay;
+  focusBeforeOverlay = null;
+  if (previous && previous !== document.body && previous.isConnected && !previous.closest('[hidden]')) {
+    previous.focus({ preventScroll: true });
+  }
+}
+
+const FOCUSABLE = 'button, select, input, summary, [tabindex]:not([tabindex="-1"])';
+
+function openOverlay() {
+  return overlayIds.map((id) => document.getElementById(id)).find((overlay) => !overlay.hidden) || null;
+}
+
+// Past the last control Tab comes back to the first, and Shift+Tab from the
+// first (or from the box itself) goes to the last: focus never leaves for
+// the inert page or the window around it.
+function keepFocusInOverlay(event) {
+  if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
+  const overlay = openOverlay();
+  if (!overlay) return;
+  const controls = [...overlay.querySelectorAll(FOCUSABLE)]
+    .filter((el) => !el.disabled && el.getClientRects().length > 0);
+  if (controls.length === 0) return;
+  const first = controls[0];
+  const last = controls[controls.length - 1];
+  const current = document.activeElement;
+  const outside = !overlay.contains(current);
+  if (event.shiftKey && (current === first || outside || !controls.includes(current))) {
+    event.preventDefault();
+    last.focus();
+  } else if (!event.shiftKey && (current === last || outside)) {
+    event.preventDefault();
+    first.focus();
+  }
+}
+
+function attachOverlayFocusHandling() {
+  document.addEventListener('keydown', keepFocusInOverlay);
+}

@@ -1,0 +1,151 @@
+'use strict';
+// The three values kept between runs in the web view's key-value storage: the
+// game settings record, the currency symbol and the acknowledgement of the
+// notice. The rules for reading and writing them are plain functions of a text
+// or a record; only the functions at the end touch storage, the session and the
+// controls. Storage that throws counts as empty when read and is ignored when
+// written: the running program keeps its values either way.
+
+const storageKeys = Object.freeze({
+  gameSettings: 'quorvel_game_settings',
+  currency: 'cc_currency_symbol',
+  disclaimer: 'cc_disclaimer_acknowledged',
+});
+
+const currencySymbols = Object.freeze(['$', '\u00a3', '\u20ac']);
+const defaultCurrency = '\u00a3';
+const deckCounts = Object.freeze([1, 2, 4, 6, 8]);
+
+const DECIMAL_TEXT = /^\s*[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?\s*$/;
+
+// A stored member as a number: a number as it is, a text holding a decimal
+// number as that number, true as 1, false, null and the empty text as 0.
+// Anything else has no numeric reading (undefined) and is never accepted.
+function numericReading(value) {
+  if (typeof value === 'number') return value;
+  if (value === true) return 1;
+  if (value === false || value === null || value === '') return 0;
+  if (typeof value === 'string' && DECIMAL_TEXT.test(value)) return Number(value);
+  return undefined;
+}
+
+const hasOwn = (object, key) => Object.prototype.hasOwnProperty.call(object, key);
+
+// The program only ever writes known keys; an unknown one read back (an edited
+// or damaged store) is refused like any other bad member, so the main view,
+// whose grids and status line need a known counting system, always draws.
+const storedMemberRules = Object.freeze([
+  ['numDecks', (v) => {
+    const n = numericReading(v);
+    return deckCounts.includes(n) ? n : undefined;
+  }],
+  ['system', (v) => (typeof v === 'string' && hasOwn(QuorvelCount.systems, v) ? v : undefined)],
+  ['baseUnit', (v) => {
+    const n = numericReading(v);
+    return Number.isFinite(n) ? n : undefined;
+  }],
+  ['penetrationPct', (v) => {
+    const n = numericReading(v);
+    return Number.isFinite(n) && n >= 1 && n <= 99 ? n : undefined;
+  }],
+  ['ruleset', (v) => (typeof v === 'string' && hasOwn(QuorvelRules.rulesets, v) ? v : undefined)],
+  ['dasAllowed', (v) => (typeof v === 'boolean' ? v : undefined)],
+]);
+
+// The members of a stored settings text that pass their checks, as a record
+// holding only those members (numbers as numbers). No text, a text that is not
+// JSON, or JSON that is not an object gives an empty record. Each member is
+// judged on its own; members other than the six are ignored.
+function parseGameSettings(text) {
+  if (typeof text !== 'string') return {};
+  let parsed;
+  try {
+    parsed = JSON.parse(text);
+  } catch (error) {
+    return {};
+  }
+  if (parsed === null || typeof parsed !== 'object' || Array.isArray(parsed)) return {};
+  const accepted = {};
+  for (const [name, accept] of storedMemberRules) {
+    if (!hasOwn(parsed, name)) continue;
+    const value = accept(parsed[name]);
+    if (value !== undefined) accepted[name] = value;
+  }
+  return accepted;
+}
+
+// The compact JSON text of the six settings of a session, in their fixed order.
+function gameSettingsText(session) {
+  return JSON.stringify({
+    numDecks: session.numDecks,
+    system: session.system,
+    baseUnit: session.baseUnit,
+    penetrationPct: session.penetrationPct,
+    ruleset: session.ruleset,
+    dasAllowed: session.dasAllowed,
+  });
+}
+
+// A stored currency symbol, or the default for anything but the three.
+function parseCurrency(text) {
+  return currencySymbols.includes(text) ? text : defaultCurrency;
+}
+
+function isDisclaimerAcknowledged(text) {
+  return text === 'true';
+}
+
+// ---- storage, session and controls -------------------------------------------
+
+function readStored(key) {
+  try {
+    return window.localStorage.getItem(key);
+  } catch (error) {
+    return null;
+  }
+}
+
+function writeStored(key, value) {
+  try {
+    window.localStorage.setItem(key, value);
+  } catch (error) {
+    // Unwritable storage: the change holds for this run only.
+  }
+}
+
+function saveGameSettings() {
+  writeStored(storageKeys.gameSettings, gameSettingsText(state));
+}
+
+// Once at start-up, while the session still holds its defaults.
+function loadGameSettings() {
+  Object.assign(state, parseGameSettings(readStored(storageKeys.gameSettings)));
+  showSettingsInControls();
+  showStartScreenFields();
+}
+
+function showCurrency(symbol) {
+  document.getElementById('startBaseUnitCurrency').textContent = symbol;
+  document.getElementById('betInputCurrency').textContent = symbol;
+}
+
+function loadCurrency() {
+  state.currency = parseCurrency(readStored(storageKeys.currency));
+  document.getElementById('currencyInput').value = state.currency;
+  showCurrency(state.currency);
+}
+
+function saveCurrency(symbol) {
+  state.currency = symbol;
+  writeStored(storageKeys.currency, symbol);
+  showCurrency(symbol);
+  render();
+}
+
+function readDisclaimerFlag() {
+  return isDisclaimerAcknowledged(readStored(storageKeys.disclaimer));
+}
+
+function storeDisclaimerFlag() {
+  writeStored(storageKeys.disclaimer, 'true');
+}
