@@ -12,6 +12,10 @@
 //   baseline      a trivial handler writing a counter into one element
 //   full view     the main view as it ships
 //   no play rows  the same with the count-based plays list emptied
+//   keys          the full view driven by key presses instead of clicks: each
+//                 action becomes its key (a section key first where the
+//                 section changes), each key press timed around the dispatch
+//                 of its keydown event
 // The documents are served cross-origin isolated so that performance.now()
 // has microsecond resolution.
 //
@@ -143,6 +147,8 @@ async function timeActionsInPage(actions) {
         return document.getElementById('newRoundBtn');
       case 'counter':
         return document.getElementById('benchCounter');
+      case 'key':
+        return { click: () => document.body.dispatchEvent(new KeyboardEvent('keydown', { key: action[1], bubbles: true, cancelable: true })) };
       default:
         throw new Error(`unknown action ${action[0]}`);
     }
@@ -153,7 +159,7 @@ async function timeActionsInPage(actions) {
     await frame();
     const start = performance.now();
     button.click();
-    times.push([action[0], performance.now() - start]);
+    times.push([action[0] === 'key' ? action[2] : action[0], performance.now() - start]);
   }
   return times;
 }
@@ -181,14 +187,54 @@ const VARIANTS = {
     },
     actions: (shoe) => shoe.actions,
   },
+  keys: { prepare: () => {}, actions: (shoe) => keyPresses(shoe.actions) },
 };
 
+// The shoe's actions as the keys that do them. Each key press is labelled
+// with the kind of action it does ('card', 'section', 'undo', ...).
+function keyPresses(actions) {
+  const sectionKeys = { other: 'o', my: 'm', dealer: 'd' };
+  const cardKeys = { 10: 't', A: 'a' };
+  const keys = [];
+  let section = 'my';
+  for (const action of actions) {
+    switch (action[0]) {
+      case 'card':
+        if (action[1] !== section) {
+          section = action[1];
+          keys.push(['key', sectionKeys[section], 'section']);
+        }
+        keys.push(['key', cardKeys[action[2]] || action[2], 'card']);
+        break;
+      case 'undo':
+        keys.push(['key', 'Backspace', 'undo']);
+        break;
+      case 'split':
+        keys.push(['key', 's', 'split']);
+        break;
+      case 'tab':
+        keys.push(['key', 'ArrowRight', 'tab']);
+        break;
+      case 'newRound':
+        keys.push(['key', 'n', 'newRound']);
+        section = 'my';
+        break;
+      default:
+        throw new Error(`no key for ${action[0]}`);
+    }
+  }
+  return keys;
+}
+
+// The main view in use: the notice accepted and a shoe started.
 async function openPage(browser, url) {
   const page = await browser.newPage({ viewport: { width: 1180, height: 820 } });
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
+  await page.addInitScript(() => localStorage.setItem('cc_disclaimer_acknowledged', 'true'));
   await page.goto(`${url}/index.html`);
   await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+  await page.click('#startGameBtn');
   const isolated = await page.evaluate(() => crossOriginIsolated);
   if (!isolated) throw new Error('the page is not cross-origin isolated: timer resolution would be too coarse');
   return { page, errors };
@@ -261,12 +307,12 @@ async function main() {
 
   const site = await serveIsolated(dir);
   const browser = await launchBrowser();
-  const samples = { baseline: [], 'full view': [], 'no play rows': [] };
-  const cardSamples = { 'full view': [], 'no play rows': [] };
+  const samples = { baseline: [], 'full view': [], 'no play rows': [], keys: [] };
+  const cardSamples = { 'full view': [], 'no play rows': [], keys: [] };
   try {
     for (let run = 0; run < runs; run += 1) {
       // Alternate the order so drift on a shared machine spreads over all variants.
-      const order = run % 2 === 0 ? ['baseline', 'full view', 'no play rows'] : ['no play rows', 'full view', 'baseline'];
+      const order = run % 2 === 0 ? ['baseline', 'full view', 'keys', 'no play rows'] : ['no play rows', 'keys', 'full view', 'baseline'];
       for (const name of order) {
         const times = await measure(browser, site.url, name, shoe);
         samples[name].push(...times.map((t) => t[1]));
@@ -291,11 +337,16 @@ async function main() {
       console.log(line(`  ${name}, all actions`, summary(samples[name])));
       console.log(line(`  ${name}, card taps`, summary(cardSamples[name])));
     }
+    console.log(line('  key presses, all keys', summary(samples.keys)));
+    console.log(line('  key presses, card keys', summary(cardSamples.keys)));
     console.log(`best of ${runs} runs per action:`);
     console.log(line('  baseline (counter in one element)', bestBase, bestBase));
-    for (const name of ['full view', 'no play rows']) {
+    for (const name of ['full view', 'no play rows', 'keys']) {
       console.log(line(`  ${name}, all actions`, summary(bestOfRuns(samples[name], runs)), bestBase));
     }
+    const frame = 1000 / 60;
+    const keyP99 = summary(samples.keys).p99;
+    console.log(`key presses: p99 ${keyP99.toFixed(3)} ms of script, ${keyP99 < frame ? 'within' : 'NOT within'} one 60 Hz frame (${frame.toFixed(1)} ms)`);
     const goals = (label, s) => console.log(`goal ${label}: median < 1 ms ${s.median < 1 ? 'met' : 'NOT met'} (${s.median.toFixed(3)}), ` +
       `p99 < 4 ms ${s.p99 < 4 ? 'met' : 'NOT met'} (${s.p99.toFixed(3)})`);
     goals('as measured', summary(samples['full view']));

@@ -439,6 +439,9 @@
     if (handValue(playerCards).bust) return -1;
     if (!shoe || !shoe.ranks) fail('Invalid remaining shoe');
     const ranks = shoe.ranks;
+    // Before the dealer record is read: an empty shoe is reported as such. No
+    // hand over an empty shoe is ever stored, so the cache could not answer.
+    if (sumCounts(ranks) <= 0) fail('No cards remaining');
     const keyRules = rules == null ? {} : rules;
     hitRanks = Object.keys(ranks);
     hitCounts = hitRanks.map((rank) => ranks[rank]);
@@ -582,12 +585,18 @@
     }));
   }
 
+  // The dealer record is read only once a branch is valued, so an unsupported
+  // action, a missing shoe or an empty one is reported as such whatever the
+  // record holds.
   function splitHandActionOutcomes(playerCards, shoe, action, dealerOutcomeRecord, rules) {
-    const payout = readPayout(rules);
-    const table = prepareDealer(dealerOutcomeRecord);
-    if (action === 'Stand') return standBranch(playerCards, shoe, table, payout);
+    if (action === 'Stand') {
+      return standBranch(playerCards, shoe, prepareDealer(dealerOutcomeRecord), readPayout(rules));
+    }
     if (action === 'Hit') {
       const outcomes = splitHandHitOutcomes(playerCards, shoe);
+      if (outcomes.length === 0) return [];
+      const table = prepareDealer(dealerOutcomeRecord);
+      const payout = readPayout(rules);
       return hitBranches(outcomes, outcomes.map((outcome) => standValue(outcome.playerCards, table, payout)));
     }
     return fail('Unsupported split hand action: ' + action);

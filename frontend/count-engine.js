@@ -48,8 +48,14 @@
     return Math.max((numDecks * CARDS_PER_DECK - cardsSeen) / CARDS_PER_DECK, MIN_DECKS_REMAINING);
   }
 
+  // The running count over the decks left, taken as one division of the
+  // running count times 52 by the cards left: both are exact, so the result
+  // is the quotient rounded once, which is what lets a display round an exact
+  // half (52 * 4 / 320 = 0.65) the right way. Dividing by the decks left, a
+  // binary fraction already rounded, can land below the half (0.6499...).
   function trueCount(runningCount, numDecks, cardsSeen) {
-    return runningCount / decksRemaining(numDecks, cardsSeen);
+    const cardsLeft = Math.max(numDecks * CARDS_PER_DECK - cardsSeen, MIN_DECKS_REMAINING * CARDS_PER_DECK);
+    return (runningCount * CARDS_PER_DECK) / cardsLeft;
   }
 
   function cardTag(systemKey, card) {

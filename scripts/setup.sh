@@ -13,9 +13,10 @@ packages=(cmake g++ make pkg-config libbrotli-dev libgtk-3-dev libwebkit2gtk-4.1
 if [ "$mode" = test ]; then
   packages+=(clang-format googletest libgtest-dev xvfb xauth xdotool x11-utils x11-apps
              chromium binutils-mingw-w64-x86-64)
-fi
-# The tests run on node; the program and its build need neither node nor npm.
-if [ "$mode" = test ]; then
+  # The Windows build and its tests: MinGW-w64, Wine, NuGet's client, and what
+  # fetches the SDK's package file and Debian's Brotli sources.
+  packages+=(g++-mingw-w64-x86-64-posix wine64 nuget curl ca-certificates dpkg-dev)
+  # The tests run on node; the program and its build need neither node nor npm.
   command -v node >/dev/null 2>&1 || packages+=(nodejs)
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi

@@ -26,6 +26,11 @@ echo "== build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build build --parallel "$(nproc)"
 
+# The Windows program, cross-built into build-windows/ and tested under Wine.
+scripts/build-windows.sh
+
 echo "== tests"
-cd build
-ctest --output-on-failure "$@"
+status=0
+(cd build && ctest --output-on-failure "$@") || status=$?
+(cd build-windows && ctest --output-on-failure "$@") || status=$?
+exit $status

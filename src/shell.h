@@ -21,7 +21,7 @@ class Shell {
     virtual std::optional<std::string> run(const AppConfig& config) = 0;
 };
 
-// The shell of this platform (GTK + WebKitGTK on Linux).
+// The shell of this platform: GTK + WebKitGTK on Linux, WebView2 on Windows.
 std::unique_ptr<Shell> createPlatformShell();
 
 }  // namespace quorvel

@@ -1,7 +1,10 @@
 // Window shell for Linux: GTK 3 with a WebKitGTK web view. Serves the packed
 // documents under the app's custom-scheme origin from memory, keeps the web
 // view's stored values in an XDG data folder named after the application, and
-// lets the page neither leave that origin nor open windows.
+// applies the decisions of web_view_policy.h: the page neither leaves that
+// origin, reloads, steps through history nor opens windows; no download is
+// started; the context menu keeps only the editing entries of a field; a page
+// whose process died is brought back once.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -10,9 +13,16 @@
 #include <vector>
 
 #include "shell.h"
+#include "shell_policy.h"
+#include "web_view_policy.h"
 
 #ifdef QUORVEL_TEST_HOOKS
 #include "test_hooks_gtk.h"
+// The test build reports each decision on its automation channel, so a test
+// can wait for it instead of guessing how long it takes.
+#define REPORT_FOR_TESTS(line) test_hooks::report(line)
+#else
+#define REPORT_FOR_TESTS(line) ((void)0)
 #endif
 
 namespace quorvel {
@@ -29,55 +39,70 @@ struct GObjectDeleter {
 template <typename T>
 using GObjectPtr = std::unique_ptr<T, GObjectDeleter<T>>;
 
-bool isAppUri(const char* uri) {
-    const std::string prefix = std::string(kAppOrigin) + "/";
-    return uri != nullptr && std::string(uri).rfind(prefix, 0) == 0;
-}
-
 void serveRequest(WebKitURISchemeRequest* request, gpointer data) {
     const auto* documents = static_cast<const DocumentStore*>(data);
-    GUri* uri = g_uri_parse(webkit_uri_scheme_request_get_uri(request), G_URI_FLAGS_NONE, nullptr);
-    std::string error;
-    std::optional<ServedDocument> document;
-    if (uri != nullptr && g_strcmp0(g_uri_get_host(uri), kAppHost) == 0) {
-        document = documents->serve(webkit_uri_scheme_request_get_path(request), &error);
-    } else {
-        error = "not an address of this application";
-    }
-    if (uri != nullptr) {
-        g_uri_unref(uri);
-    }
-    if (!document) {
-        GError* failure = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, error.c_str());
+    AppResponse answer = answerAppRequest(*documents, webkit_uri_scheme_request_get_uri(request));
+    if (answer.status != 200) {
+        GError* failure =
+            g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, answer.body.c_str());
         webkit_uri_scheme_request_finish_error(request, failure);
         g_error_free(failure);
         return;
     }
-    const gsize size = document->body.size();
-    GBytes* bytes = g_bytes_new(document->body.data(), size);
+    const gsize size = answer.body.size();
+    GBytes* bytes = g_bytes_new(answer.body.data(), size);
     GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes));
     g_bytes_unref(bytes);
     GObjectPtr<WebKitURISchemeResponse> response(
         webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
     webkit_uri_scheme_response_set_content_type(response.get(),
-                                                std::string(document->mediaType).c_str());
-    webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
+                                                std::string(answer.mediaType).c_str());
+    webkit_uri_scheme_response_set_status(response.get(), answer.status,
+                                          std::string(answer.reason).c_str());
     webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
-// Navigation stays inside the app's origin; new windows are never opened.
+NavigationKind navigationKindOf(WebKitNavigationAction* action) {
+    switch (webkit_navigation_action_get_navigation_type(action)) {
+        case WEBKIT_NAVIGATION_TYPE_RELOAD:
+        case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED:
+            return NavigationKind::Reload;
+        case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD:
+            return NavigationKind::BackForward;
+        default:
+            return NavigationKind::Load;
+    }
+}
+
+std::string uriOf(WebKitURIRequest* request) {
+    const char* uri = webkit_uri_request_get_uri(request);
+    return uri != nullptr ? uri : "";
+}
+
+WebKitNavigationAction* navigationActionOf(WebKitPolicyDecision* decision) {
+    return webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+}
+
+// New windows are never opened; navigations follow allowsNavigation. WebKitGTK
+// 2.50 binds no key of its own to a reload or a step through history (F5,
+// Ctrl+R, Backspace, Alt+Left, the browser keys: all reach the page and
+// nothing else); refusing those navigation kinds here covers whatever else
+// might start one.
 gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                       gpointer) {
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        REPORT_FOR_TESTS("new-window refused " +
+                         uriOf(webkit_navigation_action_get_request(navigationActionOf(decision))));
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
-        auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-        WebKitNavigationAction* action =
-            webkit_navigation_policy_decision_get_navigation_action(navigation);
-        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-        if (!isAppUri(uri)) {
+        WebKitNavigationAction* action = navigationActionOf(decision);
+        const std::string uri = uriOf(webkit_navigation_action_get_request(action));
+        const bool allowed = allowsNavigation(uri, navigationKindOf(action));
+        REPORT_FOR_TESTS(std::string("navigation ") + (allowed ? "allowed " : "refused ") + uri);
+        if (!allowed) {
             webkit_policy_decision_ignore(decision);
             return TRUE;
         }
@@ -85,7 +110,117 @@ gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPoli
     return FALSE;
 }
 
-GtkWidget* refuseNewWindow(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+MenuItem menuItemOf(WebKitContextMenuItem* item) {
+    if (webkit_context_menu_item_is_separator(item)) {
+        return MenuItem::Separator;
+    }
+    switch (webkit_context_menu_item_get_stock_action(item)) {
+        case WEBKIT_CONTEXT_MENU_ACTION_CUT:
+            return MenuItem::Cut;
+        case WEBKIT_CONTEXT_MENU_ACTION_COPY:
+            return MenuItem::Copy;
+        case WEBKIT_CONTEXT_MENU_ACTION_PASTE:
+            return MenuItem::Paste;
+        case WEBKIT_CONTEXT_MENU_ACTION_PASTE_AS_PLAIN_TEXT:
+            return MenuItem::PasteAsPlainText;
+        case WEBKIT_CONTEXT_MENU_ACTION_DELETE:
+            return MenuItem::Delete;
+        case WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL:
+            return MenuItem::SelectAll;
+        default:
+            return MenuItem::Other;
+    }
+}
+
+std::vector<WebKitContextMenuItem*> entriesOf(WebKitContextMenu* menu) {
+    std::vector<WebKitContextMenuItem*> entries;
+    for (GList* node = webkit_context_menu_get_items(menu); node != nullptr; node = node->next) {
+        entries.push_back(static_cast<WebKitContextMenuItem*>(node->data));
+    }
+    return entries;
+}
+
+#ifdef QUORVEL_TEST_HOOKS
+// What the menu holds now, as the test build reports it: "none" when no menu
+// is shown, else the entries' names.
+std::string menuReport(WebKitContextMenu* menu, bool shown) {
+    std::string names;
+    for (WebKitContextMenuItem* entry : entriesOf(menu)) {
+        names += " " + std::string(menuItemName(menuItemOf(entry)));
+    }
+    return shown && !names.empty() ? names : " none";
+}
+#endif
+
+// Returning TRUE shows no menu at all.
+gboolean trimContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
+                         WebKitHitTestResult* hit, gpointer) {
+    const std::vector<WebKitContextMenuItem*> entries = entriesOf(menu);
+    std::vector<MenuItem> items;
+    for (WebKitContextMenuItem* entry : entries) {
+        items.push_back(menuItemOf(entry));
+    }
+    const std::vector<std::size_t> kept =
+        keptContextMenuItems(webkit_hit_test_result_context_is_editable(hit), items);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (next < kept.size() && kept[next] == i) {
+            ++next;
+        } else {
+            webkit_context_menu_remove(menu, entries[i]);
+        }
+    }
+    const bool shown = !kept.empty();
+    REPORT_FOR_TESTS("context-menu offered " + std::to_string(entries.size()) + " shows" +
+                     menuReport(menu, shown));
+    return shown ? FALSE : TRUE;
+}
+
+// Every download is cancelled before it has a destination, so nothing is
+// written: the program keeps no files of its own.
+void refuseDownload(WebKitWebContext*, WebKitDownload* download, gpointer) {
+    webkit_download_cancel(download);
+    REPORT_FOR_TESTS("download refused " + uriOf(webkit_download_get_request(download)));
+}
+
+// The window's page and what brings it back after its process died.
+struct PageHost {
+    GtkStack* stack;
+    WebKitWebView* view;
+    std::string url;
+    PageRecovery recovery;
+};
+
+void showStoppedMessage(PageHost* page) {
+    GtkWidget* label = gtk_label_new(std::string(kPageStoppedMessage).c_str());
+    gtk_label_set_justify(GTK_LABEL(label), GTK_JUSTIFY_CENTER);
+    gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+    gtk_widget_show(label);
+    gtk_stack_add_named(page->stack, label, "stopped");
+    gtk_stack_set_visible_child(page->stack, label);
+}
+
+void onPageProcessEnded(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+    // Only the shell itself could end the process on purpose, and it never does.
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
+        return;
+    }
+    auto* page = static_cast<PageHost*>(data);
+    switch (page->recovery.onPageProcessEnded(PageRecovery::Clock::now())) {
+        case PageRecovery::Step::LoadAgain:
+            REPORT_FOR_TESTS("page-process ended: loading the page again");
+            webkit_web_view_load_uri(page->view, page->url.c_str());
+            break;
+        case PageRecovery::Step::ShowMessage:
+            REPORT_FOR_TESTS("page-process ended: showing the message");
+            showStoppedMessage(page);
+            break;
+    }
+}
+
+GtkWidget* refuseNewWindow(WebKitWebView*, [[maybe_unused]] WebKitNavigationAction* action,
+                           gpointer) {
+    REPORT_FOR_TESTS("new-window refused " + uriOf(webkit_navigation_action_get_request(action)));
     return nullptr;
 }
 
@@ -153,6 +288,7 @@ class GtkShell final : public Shell {
                                                nullptr);
         WebKitSecurityManager* security = webkit_web_context_get_security_manager(context.get());
         webkit_security_manager_register_uri_scheme_as_secure(security, kAppScheme);
+        g_signal_connect(context.get(), "download-started", G_CALLBACK(refuseDownload), nullptr);
 
         GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
         gtk_window_set_title(GTK_WINDOW(window), windowConfig.title.c_str());
@@ -170,7 +306,14 @@ class GtkShell final : public Shell {
         webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
         g_signal_connect(view, "decide-policy", G_CALLBACK(decidePolicy), nullptr);
         g_signal_connect(view, "create", G_CALLBACK(refuseNewWindow), nullptr);
-        gtk_container_add(GTK_CONTAINER(window), view);
+        g_signal_connect(view, "context-menu", G_CALLBACK(trimContextMenu), nullptr);
+        // The stack holds the page and, should it stop for good, the message
+        // shown in its place.
+        GtkWidget* stack = gtk_stack_new();
+        gtk_container_add(GTK_CONTAINER(stack), view);
+        gtk_container_add(GTK_CONTAINER(window), stack);
+        PageHost page{GTK_STACK(stack), WEBKIT_WEB_VIEW(view), windowConfig.url, {}};
+        g_signal_connect(view, "web-process-terminated", G_CALLBACK(onPageProcessEnded), &page);
         g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
 #ifdef QUORVEL_TEST_HOOKS

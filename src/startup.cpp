@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <exception>
+#include <limits>
 
 namespace quorvel {
 namespace {
@@ -26,6 +27,17 @@ void* runStartupJob(void* arg) {
     return nullptr;
 }
 
+bool threadCanHaveStack(std::size_t stackSize) {
+#ifdef _WIN32
+    // winpthreads passes the size on to _beginthreadex in 32 bits: a larger
+    // one would silently become another stack.
+    return stackSize <= std::numeric_limits<unsigned>::max();
+#else
+    (void)stackSize;
+    return true;
+#endif
+}
+
 }  // namespace
 
 StartupResult assembleOnStartupThread(const ConfigAssembler& assemble, std::size_t stackSize) {
@@ -34,7 +46,8 @@ StartupResult assembleOnStartupThread(const ConfigAssembler& assemble, std::size
     pthread_t thread;
     bool started = pthread_attr_init(&attributes) == 0;
     if (started) {
-        started = pthread_attr_setstacksize(&attributes, stackSize) == 0 &&
+        started = threadCanHaveStack(stackSize) &&
+                  pthread_attr_setstacksize(&attributes, stackSize) == 0 &&
                   pthread_create(&thread, &attributes, runStartupJob, &job) == 0;
         pthread_attr_destroy(&attributes);
     }

@@ -100,13 +100,44 @@ gboolean onCommand(GIOChannel* channel, GIOCondition condition, gpointer data) {
     return G_SOURCE_CONTINUE;
 }
 
+// How each download ended, after the shell decided on it: "cancelled", or
+// "failed" with the reason, or "written" with the file it wrote. A download
+// that failed is also reported as finished; that second report is left out.
+void onDownloadFailed(WebKitDownload* download, GError* error, gpointer) {
+    g_object_set_data(G_OBJECT(download), "quorvel-failed", download);
+    if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_CANCELLED_BY_USER)) {
+        say("download ended cancelled");
+    } else {
+        say("download ended failed " + oneLine(error != nullptr ? error->message : "unknown"));
+    }
+}
+
+void onDownloadFinished(WebKitDownload* download, gpointer) {
+    if (g_object_get_data(G_OBJECT(download), "quorvel-failed") != nullptr) {
+        return;
+    }
+    const char* destination = webkit_download_get_destination(download);
+    say(std::string("download ended written ") + (destination != nullptr ? destination : ""));
+}
+
+void onDownloadStarted(WebKitWebContext*, WebKitDownload* download, gpointer) {
+    g_signal_connect(download, "failed", G_CALLBACK(onDownloadFailed), nullptr);
+    g_signal_connect(download, "finished", G_CALLBACK(onDownloadFinished), nullptr);
+}
+
 }  // namespace
+
+void report(const std::string& line) {
+    say(oneLine(line));
+}
 
 void attach(GtkWindow* window, WebKitWebView* view) {
     auto* hooks = new Hooks{window, view};
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), hooks);
     g_signal_connect_after(view, "draw", G_CALLBACK(onDraw), hooks);
     g_signal_connect(window, "realize", G_CALLBACK(onRealize), hooks);
+    g_signal_connect(webkit_web_view_get_context(view), "download-started",
+                     G_CALLBACK(onDownloadStarted), nullptr);
     GIOChannel* input = g_io_channel_unix_new(0);
     g_io_add_watch(input, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP), onCommand, hooks);
     g_io_channel_unref(input);

@@ -3,6 +3,10 @@
 //   window <X11 window id>     once the window is realized
 //   load <event> <monotonic ns> at each step of the page load
 //   painted <monotonic ns>     at the first frame drawn after the page loaded
+//   <decision>                 each decision of the shell as it is taken
+//                              ("navigation refused <uri>", "context-menu none",
+//                              "download refused <uri>", ...; see shell_gtk.cpp)
+//   download ended <how>       "cancelled", "failed <reason>" or "written <file>"
 // and reads commands, one per line, from standard input:
 //   eval <script>              evaluates the script in the page; answers
 //                              "result <JSON>" or "error <message>"
@@ -12,8 +16,13 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <string>
+
 namespace quorvel::test_hooks {
 
 void attach(GtkWindow* window, WebKitWebView* view);
+
+// Writes one line on the automation channel.
+void report(const std::string& line);
 
 }  // namespace quorvel::test_hooks

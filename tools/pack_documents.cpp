@@ -2,8 +2,9 @@
 // document, writes the finished documents into the site folder (uncompressed,
 // for the browser tests) and generates the C++ table of Brotli-compressed
 // documents compiled into the host. With --raw it embeds files uncompressed
-// (the window icons). Outputs are written only after everything succeeded,
-// each through a temporary file, so a failed run leaves no partial output.
+// (the window icons). Outputs are written only after everything else
+// succeeded, each whole or not at all (output_file.h), and any failed write
+// fails the run: a full disk must not leave a cut-off document to be packed.
 #include <brotli/encode.h>
 
 #include <cstdio>
@@ -16,9 +17,11 @@
 #include <vector>
 
 #include "main_document.h"
+#include "output_file.h"
 
 namespace fs = std::filesystem;
 using quorvel::tools::assembleMainDocument;
+using quorvel::tools::writeFileWhole;
 
 namespace {
 
@@ -32,22 +35,6 @@ std::optional<std::string> readFile(const fs::path& path) {
     std::ostringstream buffer;
     buffer << in.rdbuf();
     return buffer.str();
-}
-
-// Writes through a temporary file so that a failed run never leaves a
-// half-written output behind.
-bool writeFile(const fs::path& path, const std::string& content) {
-    fs::create_directories(path.parent_path());
-    const fs::path temporary = path.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!(out << content)) {
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    return !ec;
 }
 
 std::optional<std::string> compress(const std::string& data) {
@@ -128,13 +115,14 @@ int packDocuments(const fs::path& sourceDir, const fs::path& siteDir, const fs::
         entries.push_back({"/" + name, *packed, content->size()});
         siteFiles.emplace_back(siteDir / name, *content);
     }
+    std::string error;
     for (const auto& [path, content] : siteFiles) {
-        if (!writeFile(path, content)) {
-            return fail("cannot write " + path.string());
+        if (!writeFileWhole(path, content, &error)) {
+            return fail(error);
         }
     }
-    if (!writeFile(output, generateTable(entries, "documents"))) {
-        return fail("cannot write " + output.string());
+    if (!writeFileWhole(output, generateTable(entries, "documents"), &error)) {
+        return fail(error);
     }
     return 0;
 }
@@ -149,8 +137,9 @@ int embedRaw(const fs::path& output, const std::string& tableName,
         }
         entries.push_back({fs::path(file).filename().string(), *content, content->size()});
     }
-    if (!writeFile(output, generateTable(entries, tableName))) {
-        return fail("cannot write " + output.string());
+    std::string error;
+    if (!writeFileWhole(output, generateTable(entries, tableName), &error)) {
+        return fail(error);
     }
     return 0;
 }

@@ -12,6 +12,7 @@ function attachFixedControls() {
   attachSettingsHandlers();
   attachHelpHandlers();
   attachOverlayFocusHandling();
+  attachKeyboardEntry();
 }
 
 // The stored values are read in a fixed order: currency, notice, settings.

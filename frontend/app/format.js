@@ -1,17 +1,47 @@
 'use strict';
 // Number forms shared by every display of the main view.
 
-// One decimal place, an exact half rounding away from zero: 0.25 -> "0.3",
-// -0.25 -> "-0.3". A value that rounds to zero is written "0.0", never "-0.0".
-function formatOneDecimal(value) {
-  const tenths = Math.round(Math.abs(value) * 10);
-  if (tenths === 0) return '0.0';
-  return (value < 0 ? '-' : '') + (tenths / 10).toFixed(1);
+// Shortest plain decimal form, never with an exponent: 3, -1, 0, 2.5, 62.5,
+// 0.0000001, 120000000000000000000000. Negative zero is "0".
+function formatShortest(value) {
+  if (Object.is(value, -0)) return '0';
+  const text = String(value);
+  const exponent = /^(-?)(\d)(?:\.(\d+))?e([+-]\d+)$/.exec(text);
+  if (exponent === null) return text;
+  const [, sign, lead, rest = '', power] = exponent;
+  const digits = lead + rest;
+  // Where the decimal point falls within the digits.
+  const point = 1 + Number(power);
+  if (point <= 0) return sign + '0.' + '0'.repeat(-point) + digits;
+  if (point >= digits.length) return sign + digits + '0'.repeat(point - digits.length);
+  return sign + digits.slice(0, point) + '.' + digits.slice(point);
 }
 
-// Shortest plain decimal form: 3, -1, 0, 2.5, 62.5. Negative zero is "0".
-function formatShortest(value) {
-  return Object.is(value, -0) ? '0' : String(value);
+// `places` decimal places, an exact half rounding away from zero: 0.25 ->
+// "0.3", -0.25 -> "-0.3", 0.125 to two places -> "0.13". A value that rounds
+// to zero is written without a sign ("0.0", never "-0.0").
+//
+// The value is rounded as the decimal it is written as (its shortest form),
+// digit by digit, never through binary arithmetic: a decimal half such as
+// 0.65 is held as a binary fraction a hair to one side of it, and a product
+// like 0.65 * 10 may land on either side of 6.5. Every figure shown this way
+// (true count, decks left, player edge) is computed as one division of whole
+// numbers, and the shortest form of such a quotient is the quotient itself
+// whenever that is a short decimal, as every exact half is.
+function formatDecimal(value, places) {
+  if (!Number.isFinite(value)) return String(value);
+  const [whole, fraction = ''] = formatShortest(Math.abs(value)).split('.');
+  const padded = fraction + '0'.repeat(places + 1);
+  const roundsUp = padded.charAt(places) >= '5';
+  const units = BigInt(whole + padded.slice(0, places)) + (roundsUp ? 1n : 0n);
+  const digits = units.toString().padStart(places + 1, '0');
+  const cut = digits.length - places;
+  const text = places > 0 ? digits.slice(0, cut) + '.' + digits.slice(cut) : digits;
+  return value < 0 && units !== 0n ? '-' + text : text;
+}
+
+function formatOneDecimal(value) {
+  return formatDecimal(value, 1);
 }
 
 // A signed tag or count: "+1", "+0.5", "0", "-1", "-0.5".

@@ -43,7 +43,7 @@ function strategyStatusText(systemKey, ruleset, dasAllowed) {
     : String(rulesetKey);
   let text = systemName + ' \u00b7 ' + rulesetName + ' \u00b7 ' + (dasAllowed === false ? 'No DAS' : 'DAS');
   const factor = QuorvelCount.systemScaleFactor(systemKey);
-  if (Math.abs(factor - 1) > 0.01) text += ' \u00b7 Index \u00d7' + factor.toFixed(2);
+  if (Math.abs(factor - 1) > 0.01) text += ' \u00b7 Index \u00d7' + formatDecimal(factor, 2);
   return text;
 }
 

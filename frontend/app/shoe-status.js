@@ -44,7 +44,7 @@ function baseHouseEdge(numDecks, ruleset) {
 
 // Two decimals of the magnitude, an exact half rounding up in magnitude.
 function edgeMagnitudeText(edge) {
-  return (Math.round(Math.abs(edge) * 100) / 100).toFixed(2);
+  return formatDecimal(Math.abs(edge), 2);
 }
 
 function playerEdgeView(edge) {
@@ -57,10 +57,15 @@ function playerEdgeView(edge) {
 // own true count. The bar spans a player edge of -4 to +4 points; beyond that
 // the pointer stays at its end while the text goes on with the full value.
 function advantageMeter(numDecks, cardsSeen, runningCount, ruleset) {
-  const tc = QuorvelCount.trueCount(runningCount, numDecks, cardsSeen);
   const base = baseHouseEdge(numDecks, ruleset);
   if (base === null) return { pointer: 50, text: 'House Edge: N/A', color: '#888888' };
-  const edge = -base + 0.5 * tc;
+  // -base + 0.5 * true count, as one division of whole numbers so that its
+  // two decimals round exactly: the base edges have five decimals, and the
+  // true count is 52 times the running count over the cards left (the count
+  // engine's decks left, floor included, times 52).
+  const scale = 100000;
+  const cardsLeft = Math.round(QuorvelCount.decksRemaining(numDecks, cardsSeen) * 52);
+  const edge = ((scale / 2) * 52 * runningCount - Math.round(base * scale) * cardsLeft) / (scale * cardsLeft);
   const view = playerEdgeView(edge);
   return { pointer: Math.min(Math.max(50 + 12.5 * edge, 0), 100), text: view.text, color: view.color };
 }

@@ -72,7 +72,7 @@ describe('the window', () => {
       scripts: [...document.scripts].filter((s) => s.src).map((s) => new URL(s.src).pathname),
       engines: ['QuorvelStrategy', 'QuorvelCount', 'QuorvelAdvantage', 'QuorvelRules'].map((n) => typeof window[n]),
       status: document.getElementById('strategyStatus').textContent,
-    }`);
+    }`, 'main document ready in the window');
     assert.equal(page.href, 'quorvel://app/');
     assert.deepEqual(page.scripts, [
       '/strategy-engine.js',
@@ -85,35 +85,29 @@ describe('the window', () => {
     // Multi-byte text arrives intact: the documents are served as UTF-8.
     assert.equal(page.status, 'Hi-Lo · S17 · DAS');
   });
-
-  test('stays on its own origin and opens no windows', async () => {
-    const opened = await host.evaluate(`window.open('quorvel://app/') === null`);
-    assert.equal(opened, true);
-    await host.evaluate(`(location.href = 'http://127.0.0.1:9/elsewhere.html', true)`);
-    // Navigation is refused by the shell: the page and its state stay.
-    await host.evaluate(`window.__stillHere = true`);
-    const still = await host.evaluate(`location.href + ' ' + (window.__stillHere === true)`);
-    assert.equal(still, 'quorvel://app/ true');
-  });
 });
 
 describe('stored values', () => {
   test('a value stored in one run is read back in the next', async () => {
     const folders = makeUserFolders();
     const value = `kept-${process.pid}-${Date.now()}`;
+    const hosts = [];
     try {
       const first = startHost(display, folders);
+      hosts.push(first);
       await first.painted;
       assert.equal(await first.evaluate(`localStorage.setItem('quorvel_test_value', '${value}'), localStorage.getItem('quorvel_test_value')`), value);
       assert.deepEqual(await first.close(), { code: 0, signal: null });
 
       const second = startHost(display, folders);
+      hosts.push(second);
       await second.painted;
       assert.equal(await second.evaluate(`localStorage.getItem('quorvel_test_value')`), value);
       assert.deepEqual(await second.close(), { code: 0, signal: null });
       // Kept under the application's own XDG data folder.
       assert.ok(fs.existsSync(`${folders.env.XDG_DATA_HOME}/blackjack-quorvel`));
     } finally {
+      for (const host of hosts) await host.kill();
       folders.remove();
     }
   });
@@ -123,7 +117,7 @@ describe('the product executable', () => {
   test('carries no automation channel', () => {
     const product = fs.readFileSync(productHost);
     const testBuild = fs.readFileSync(testHost);
-    for (const marker of ['painted ', 'evaluate_javascript']) {
+    for (const marker of ['painted ', 'evaluate_javascript', 'context-menu offered ', 'new-window refused ', 'download ended ']) {
       assert.ok(testBuild.includes(marker), `test build lacks "${marker}"`);
       assert.ok(!product.includes(marker), `product carries "${marker}"`);
     }

@@ -127,9 +127,13 @@ describe('hitEV and doubleEV', () => {
       ['doubleEV', ['5', '6'], shoeOf({}), 'No cards remaining'],
       ['doubleEV', ['10', '6', '9'], shoeOf({}), 'No cards remaining'],
     ];
+    // The shoe is checked before the dealer record is read: without a record
+    // the message is the same.
     for (const [name, cards, shoe, message] of cases) {
-      assert.throws(() => advantage[name](cards, shoe, DEALER_20), { message },
-        `${name} ${cards} over ${JSON.stringify(shoe)}`);
+      for (const dealer of [DEALER_20, undefined]) {
+        assert.throws(() => advantage[name](cards, shoe, dealer), { message },
+          `${name} ${cards} over ${JSON.stringify(shoe)} against ${JSON.stringify(dealer)}`);
+      }
     }
   });
 
@@ -276,6 +280,20 @@ describe('split hand steps', () => {
     }
     assert.throws(() => advantage.splitHandActionOutcomes(['8', '10'], null, 'Hit', DEALER_18),
       { message: 'Invalid remaining shoe' });
+  });
+
+  test('splitHandActionOutcomes reports its own failures before it reads the dealer record', () => {
+    const shoe = shoeOf({ 2: 1, 10: 1 });
+    for (const dealer of [undefined, null]) {
+      for (const action of ['Double', 'hit', undefined]) {
+        assert.throws(() => advantage.splitHandActionOutcomes(['8', '10'], shoe, action, dealer),
+          { message: 'Unsupported split hand action: ' + action }, `action ${action}, dealer ${dealer}`);
+      }
+      assert.throws(() => advantage.splitHandActionOutcomes(['8', '10'], undefined, 'Hit', dealer),
+        { message: 'Invalid remaining shoe' }, `dealer ${dealer}`);
+      // Nothing to draw: no branch to value, so no record is needed.
+      assert.deepEqual(plain(advantage.splitHandActionOutcomes(['8', '10'], shoeOf({ 2: 0, 10: 0 }), 'Hit', dealer)), []);
+    }
   });
 });
 

@@ -158,6 +158,17 @@ describe('getAdvisorSuggestion', () => {
       { label: 'Hit', note: 'Basic strategy (< 2.5)', activeDeviationId: null });
     assert.deepEqual({ ...page.getAdvisorSuggestion(['10', '6'], 'A', 0, 's17', true, 'hilo') },
       { label: 'Hit', note: 'Basic strategy. Also: take insurance (Hi-Lo-equiv ≥ -0.5).', activeDeviationId: null });
+    // Very small and very large numbers too: plain decimals, never an exponent.
+    // [threshold, true count, note]
+    const extremes = [
+      [1e-7, 0, 'Basic strategy (< 0.0000001)'],
+      [-2.5e-9, 0, 'Count deviation — ≥ -0.0000000025'],
+      [1e21, 30, 'Basic strategy (< 1000000000000000000000)'],
+    ];
+    for (const [threshold, tc, note] of extremes) {
+      pageGet('deviations').find((d) => d.id === '16v10').threshold.s17 = threshold;
+      assert.equal(page.getAdvisorSuggestion(['10', '6'], '10', tc, 's17', true, 'hilo').note, note, String(threshold));
+    }
   });
 
   test('a row added to the table works without other change', () => {

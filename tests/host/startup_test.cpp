@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <cstdlib>
 #include <limits>
@@ -31,15 +34,29 @@ AppConfig failingAssembly() {
     throw std::runtime_error("packed table unreadable");
 }
 
+// The stack the calling thread may grow into, in bytes.
+std::size_t currentStackSize() {
+#ifdef _WIN32
+    ULONG_PTR low = 0;
+    ULONG_PTR high = 0;
+    GetCurrentThreadStackLimits(&low, &high);
+    return high - low;
+#else
+    std::size_t size = 0;
+    pthread_attr_t attributes;
+    pthread_getattr_np(pthread_self(), &attributes);
+    pthread_attr_getstacksize(&attributes, &size);
+    pthread_attr_destroy(&attributes);
+    return size;
+#endif
+}
+
 TEST(Startup, AssemblesOnAThreadOfItsOwnWithAnEightMiBStack) {
     std::thread::id assembler;
     std::size_t stack = 0;
     const StartupResult result = assembleOnStartupThread([&] {
         assembler = std::this_thread::get_id();
-        pthread_attr_t attributes;
-        pthread_getattr_np(pthread_self(), &attributes);
-        pthread_attr_getstacksize(&attributes, &stack);
-        pthread_attr_destroy(&attributes);
+        stack = currentStackSize();
         return assembleAppConfig();
     });
     EXPECT_EQ(result.failure, StartupFailure::None);

@@ -2,7 +2,8 @@
 // Real-window test support: one Xvfb display per test run, the host's test
 // build started on it with temporary XDG folders, and the X11 tools that see
 // the window as any client would. Every wait is on a signal (a line the host
-// prints, a process exit), never on a fixed sleep.
+// prints, a page answer, a process exit), never on a fixed sleep, and every
+// wait has a deadline after which it fails saying what it waited for.
 const { spawn, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
@@ -10,6 +11,20 @@ const path = require('node:path');
 const readline = require('node:readline');
 
 const { repoRoot } = require('./documents');
+
+// Generous: the machine may be shared and busy. They only bound a hang.
+const START_DEADLINE_MS = 120000;
+const ANSWER_DEADLINE_MS = 60000;
+
+// Settles as `promise` does, or rejects once `ms` have passed, naming `what`
+// was awaited.
+function withDeadline(promise, ms, what) {
+  let timer;
+  const expired = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(`no ${what} within ${ms / 1000} s`)), ms);
+  });
+  return Promise.race([promise, expired]).finally(() => clearTimeout(timer));
+}
 
 const buildDir = process.env.QUORVEL_BUILD_DIR || path.join(repoRoot, 'build');
 const testHost = process.env.QUORVEL_TESTHOST || path.join(buildDir, 'blackjack-quorvel-testhost');
@@ -20,7 +35,7 @@ function startDisplay() {
   const server = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'], {
     stdio: ['ignore', 'pipe', 'ignore'],
   });
-  return new Promise((resolve, reject) => {
+  const started = new Promise((resolve, reject) => {
     let text = '';
     server.once('error', reject);
     server.once('exit', (code) => reject(new Error(`Xvfb exited with ${code}`)));
@@ -39,6 +54,10 @@ function startDisplay() {
         });
       }
     });
+  });
+  return withDeadline(started, START_DEADLINE_MS, 'display number from Xvfb').catch((error) => {
+    server.kill();
+    throw error;
   });
 }
 
@@ -69,7 +88,8 @@ function hostEnvironment(display, folders) {
 }
 
 // Starts the host's test build. The returned handle waits for its reports
-// ("window", "painted"), evaluates script in the page and closes the window.
+// ("window", "painted", the shell's decisions), evaluates script in the page
+// and closes the window.
 function startHost(display, folders, executable = testHost) {
   const child = spawn(executable, [], {
     env: hostEnvironment(display, folders),
@@ -78,6 +98,9 @@ function startHost(display, folders, executable = testHost) {
   const waiting = [];
   const seen = [];
   let stderr = '';
+  // A command sent after the host died fails on the pipe; the waits report
+  // the exit instead.
+  child.stdin.on('error', () => {});
   child.stderr.on('data', (chunk) => (stderr += chunk));
   const matches = (prefixes, line) => prefixes.some((prefix) => line.startsWith(prefix));
   readline.createInterface({ input: child.stdout }).on('line', (line) => {
@@ -90,21 +113,42 @@ function startHost(display, folders, executable = testHost) {
     for (const w of waiting.splice(0)) w.reject(new Error(`host exited while waiting for ${w.prefixes}: ${stderr}`));
   });
 
-  // The next line starting with one of the prefixes, whole.
-  function nextLine(...prefixes) {
+  // The next line starting with one of the prefixes, whole; lines nobody
+  // waited for are kept until asked for.
+  function nextLine(prefixes, ms, what) {
     const index = seen.findIndex((line) => matches(prefixes, line));
     if (index >= 0) return Promise.resolve(seen.splice(index, 1)[0]);
     if (child.exitCode !== null) return Promise.reject(new Error(`host has exited: ${stderr}`));
-    return new Promise((resolve, reject) => waiting.push({ prefixes, resolve, reject }));
+    const entry = { prefixes };
+    const line = new Promise((resolve, reject) => {
+      entry.resolve = resolve;
+      entry.reject = reject;
+      waiting.push(entry);
+    });
+    return withDeadline(line, ms, what).catch((error) => {
+      const index = waiting.indexOf(entry);
+      if (index >= 0) waiting.splice(index, 1);
+      throw error;
+    });
   }
-  const next = (prefix) => nextLine(prefix).then((line) => line.slice(prefix.length));
+  // Asked for once, on first use, so that a report nobody awaits cannot
+  // fail a test with a deadline it never set.
+  const once = (make) => {
+    let promise;
+    return () => (promise ||= make());
+  };
+  const windowId = once(() =>
+    nextLine(['window '], START_DEADLINE_MS, 'window from the host').then((line) => Number(line.slice(7))));
+  const painted = once(() =>
+    nextLine(['painted '], START_DEADLINE_MS, 'first painted frame').then((line) => BigInt(line.slice(8))));
 
   // Answers come back in order, one line per command.
   let queue = Promise.resolve();
-  function evaluate(script) {
+  function evaluate(script, ms = ANSWER_DEADLINE_MS) {
     const run = queue.then(async () => {
       child.stdin.write(`eval ${script.replace(/\n/g, ' ')}\n`);
-      const answer = await nextLine('result ', 'error ');
+      const what = `answer to: ${script.slice(0, 80)}`;
+      const answer = await nextLine(['result ', 'error '], ms, what);
       if (answer.startsWith('error ')) throw new Error(`page script failed: ${answer.slice(6)}`);
       return JSON.parse(answer.slice('result '.length));
     });
@@ -112,30 +156,64 @@ function startHost(display, folders, executable = testHost) {
     return run;
   }
 
+  // Polls a page expression until it is truthy, failing after `ms` with
+  // `what`. Each poll waits for the previous answer, so this paces itself on
+  // the page. While the page is away (its process restarting) a script
+  // cannot run; with `whilePageAway` such failures count as "not yet".
+  async function until(expression, what = expression.slice(0, 80), { ms = START_DEADLINE_MS, whilePageAway = false } = {}) {
+    const deadline = Date.now() + ms;
+    let last = 'nothing';
+    for (;;) {
+      const left = deadline - Date.now();
+      if (left <= 0) throw new Error(`no ${what} within ${ms / 1000} s (last answer: ${last})`);
+      try {
+        const value = await evaluate(expression, left);
+        if (value) return value;
+        last = JSON.stringify(value);
+      } catch (error) {
+        if (!whilePageAway || !/^page script failed/.test(error.message)) throw error;
+        last = error.message;
+        // A failing script answers at once; give the page a moment to return.
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+    }
+  }
+
   return {
     child,
     get stderr() {
       return stderr;
     },
-    windowId: next('window ').then((id) => Number(id)),
-    painted: next('painted ').then((ns) => BigInt(ns)),
-    evaluate,
-    // Polls a page expression until it is truthy; each poll waits for the
-    // previous answer, so this paces itself on the page, not on a timer.
-    async until(expression) {
-      for (;;) {
-        const value = await evaluate(expression);
-        if (value) return value;
-      }
+    get windowId() {
+      return windowId();
     },
+    get painted() {
+      return painted();
+    },
+    // The next report of the shell that starts with `prefix`, whole.
+    report(prefix, ms = ANSWER_DEADLINE_MS) {
+      return nextLine([prefix], ms, `report "${prefix}" from the host`);
+    },
+    // Reports starting with `prefix` that arrived and were not asked for.
+    unclaimed(prefix) {
+      return seen.filter((line) => line.startsWith(prefix));
+    },
+    // The same, taken out: later waits start after them.
+    takeUnclaimed(prefix) {
+      const taken = seen.filter((line) => line.startsWith(prefix));
+      seen.splice(0, seen.length, ...seen.filter((line) => !line.startsWith(prefix)));
+      return taken;
+    },
+    evaluate,
+    until,
     close() {
       child.stdin.write('close\n');
-      return exited;
+      return withDeadline(exited, ANSWER_DEADLINE_MS, 'exit of the host after closing its window');
     },
     exited,
     kill() {
       if (child.exitCode === null) child.kill('SIGKILL');
-      return exited;
+      return withDeadline(exited, ANSWER_DEADLINE_MS, 'exit of the killed host');
     },
   };
 }
@@ -145,7 +223,43 @@ function x11(display, tool, args) {
     env: { ...process.env, DISPLAY: display.name },
     encoding: 'utf8',
     maxBuffer: 64 * 1024 * 1024,
+    timeout: ANSWER_DEADLINE_MS,
   });
+}
+
+// Ids of the windows mapped directly on the root: the host's own window and
+// any menu or popup it shows.
+function mappedTopLevelWindows(display) {
+  const tree = x11(display, 'xwininfo', ['-root', '-children']);
+  const ids = [...tree.matchAll(/^\s+(0x[0-9a-f]+) /gm)].map((m) => m[1]);
+  return ids.filter((id) => /Map State: IsViewable/.test(x11(display, 'xwininfo', ['-id', id])));
+}
+
+// Process ids of the web-content processes started under the host.
+function webProcessesOf(hostPid) {
+  const processes = [];
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      const command = fs.readFileSync(`/proc/${name}/cmdline`, 'utf8');
+      processes.push({ pid: Number(name), parent, command });
+    } catch {
+      // Gone while listing.
+    }
+  }
+  const family = new Set([hostPid]);
+  for (let grew = true; grew; ) {
+    grew = false;
+    for (const p of processes) {
+      if (!family.has(p.pid) && family.has(p.parent)) {
+        family.add(p.pid);
+        grew = true;
+      }
+    }
+  }
+  return processes.filter((p) => family.has(p.pid) && /WebKitWebProcess/.test(p.command)).map((p) => p.pid);
 }
 
 // Decodes an X window dump (xwd -silent) of a 24- or 32-bit window into its
@@ -154,6 +268,7 @@ function captureWindow(display, windowId) {
   const dump = execFileSync('xwd', ['-silent', '-id', String(windowId)], {
     env: { ...process.env, DISPLAY: display.name },
     maxBuffer: 64 * 1024 * 1024,
+    timeout: ANSWER_DEADLINE_MS,
   });
   const field = (i) => dump.readUInt32BE(i * 4);
   const headerSize = field(0);
@@ -175,4 +290,16 @@ function captureWindow(display, windowId) {
   return { width, height, pixels };
 }
 
-module.exports = { startDisplay, makeUserFolders, startHost, x11, captureWindow, testHost, productHost, hostEnvironment };
+module.exports = {
+  withDeadline,
+  startDisplay,
+  makeUserFolders,
+  startHost,
+  x11,
+  mappedTopLevelWindows,
+  webProcessesOf,
+  captureWindow,
+  testHost,
+  productHost,
+  hostEnvironment,
+};

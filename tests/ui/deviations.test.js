@@ -173,6 +173,22 @@ describe('count-based plays panel', () => {
     assert.deepEqual(await calls(page, '9v7'), [['Double', 'dev-call action-double']]);
   });
 
+  test('a very small or very large threshold is written in plain decimals', async () => {
+    const page = await session.openPage();
+    await tap(page, 'mine', '10', '6');
+    await tap(page, 'dealer', '10');
+    await page.fill(field('16v10'), '1e-7');
+    await page.fill(field('15v10'), '2E+21');
+    // Shown again from the table, as after a change of ruleset.
+    await setSettings(page, { ruleset: 'h17' });
+    await setSettings(page, { ruleset: 's17' });
+    assert.deepEqual([await page.inputValue(field('16v10')), await page.inputValue(field('15v10'))],
+      ['0.0000001', '2000000000000000000000']);
+    await tap(page, 'other', '5');
+    assert.equal(await page.textContent('#advisorNote'), 'Basic strategy (< 0.0000001)');
+    assert.deepEqual(page.errors, []);
+  });
+
   test('an edit reaches the Suggested Play box at the next render', async () => {
     const page = await session.openPage();
     await tap(page, 'mine', '10', '6');

@@ -5,7 +5,7 @@
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { useBrowser } = require('../support/browser');
-const { ENGINE_ORDER } = require('../support/documents');
+const { ENGINE_ORDER, readDocument } = require('../support/documents');
 
 const session = useBrowser();
 
@@ -35,19 +35,20 @@ test('the main document loads the five engines in order, then its controller', a
 
 test('each engine that exists publishes its one interface object, frozen', async () => {
   const page = await session.openPage();
+  // The sources come from the built folder: the page's own policy lets it
+  // fetch nothing.
+  const built = ENGINE_ORDER.filter((name) => readDocument(`${name}.js`).includes(INTERFACES[name]));
+  assert.ok(built.includes('count-engine') && built.includes('strategy-engine'), `built engines: ${built}`);
   for (const name of ENGINE_ORDER) {
-    const source = await page.evaluate((n) => fetch(`/${n}.js`).then((r) => r.text()).catch(() => null), name);
     const published = await page.evaluate((global) => {
       const value = window[global];
       return value === undefined ? null : { type: typeof value, frozen: Object.isFrozen(value) };
     }, INTERFACES[name]);
-    if (published === null) {
-      // Only an engine that is not built yet may publish nothing.
-      assert.ok(source === null || !source.includes(INTERFACES[name]), `${name} publishes ${INTERFACES[name]}`);
-      continue;
-    }
-    assert.deepEqual(published, { type: 'object', frozen: true }, name);
+    // Only an engine that is not built yet may publish nothing.
+    const expected = built.includes(name) ? { type: 'object', frozen: true } : null;
+    assert.deepEqual(published, expected, name);
   }
+  assert.deepEqual(page.errors, []);
 });
 
 test('inline code runs only by its hashes: injected script and eval are refused', async () => {

@@ -239,6 +239,26 @@ describe('count figures', () => {
     }
   });
 
+  test('an exact half rounds away from zero: 8 decks, 96 seen, running count +4 is 0.65', async () => {
+    const page = await session.openPage({ viewport: WIDE });
+    await tapMany(page, [...repeat(['other', '2'], 50), ...repeat(['other', '10'], 46)]);
+    assert.deepEqual(await texts(page, ['runningCount', 'cardsSeen', 'trueCount', 'decksRemaining']), ['4', '96', '0.7', '6.2']);
+
+    // The same position under KO, the last three cards a 16 against a 10:
+    // the note shows the own true count the same way.
+    await page.evaluate(() => {
+      state.system = 'ko';
+      resetShoe();
+      buildCardGrids();
+      render();
+    });
+    await tapMany(page, [...repeat(['other', '2'], 49), ...repeat(['other', '10'], 44), ['my', '10'], ['my', '6'], ['dealer', '10']]);
+    assert.deepEqual(await texts(page, ['runningCount', 'cardsSeen', 'trueCount', 'advisorNote', 'strategyStatus']), [
+      '4', '96', '0.7', 'Count deviation (TC 0.7 \u2192 0.6 Hi-Lo-equiv) \u2014 \u2265 0', 'KO \u00b7 S17 \u00b7 DAS \u00b7 Index \u00d71.05',
+    ]);
+    assert.deepEqual(page.errors, []);
+  });
+
   test('Wong Halves halves, and decks left at its floor past the end of the shoe', async () => {
     const page = await session.openPage({ viewport: WIDE });
     await page.evaluate(() => {

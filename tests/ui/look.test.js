@@ -31,10 +31,12 @@ const HELP_SECTIONS = [
   ['New Round, Undo and New Game', ['New Round:', 'Undo:', 'New Game:', 'Important:']],
   ['Troubleshooting', ['Incorrect Card Entered:', 'Unexpected Running Count:', 'Unexpected Suggested Play:',
     'Settings Not as Expected:', 'Starting Again:']],
+  // The program's own addition after the fifteen.
+  ['Keyboard', ['Choosing the section:', 'Entering cards:', 'Other keys:', 'In Training Mode:', 'When keys do nothing:']],
 ];
 
 describe('the help', () => {
-  test('its title, fifteen sections and their lead-ins, in order', async () => {
+  test('its title, fifteen sections and the keyboard\'s, with their lead-ins, in order', async () => {
     const page = await session.openPage();
     await page.click('#helpToggle');
     assert.equal(await page.textContent('#helpOverlay h2'), 'Blackjack Quorvel — Help');
@@ -93,7 +95,7 @@ describe('the help', () => {
     }
 
     // Scroll to "Troubleshooting", close, reopen: still there.
-    await page.$eval('#helpOverlay .help-section:last-of-type h3', (h) => h.scrollIntoView({ block: 'start' }));
+    await page.$eval('#helpOverlay .help-section:nth-of-type(15) h3', (h) => h.scrollIntoView({ block: 'start' }));
     const left = await page.$eval(box, (el) => el.scrollTop);
     assert.ok(left > 0);
     await page.click('#closeHelpBtn');
@@ -102,7 +104,7 @@ describe('the help', () => {
     assert.equal(await page.$eval(box, (el) => el.scrollTop), left);
     const troubleshootingShown = await page.$eval(box, (el) => {
       const b = el.getBoundingClientRect();
-      const h = el.querySelector('.help-section:last-of-type h3').getBoundingClientRect();
+      const h = el.querySelector('.help-section:nth-of-type(15) h3').getBoundingClientRect();
       return h.top >= b.top && h.bottom <= b.bottom;
     });
     assert.equal(troubleshootingShown, true);

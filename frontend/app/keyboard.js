@@ -1,0 +1,118 @@
+'use strict';
+// Card entry from the keyboard, for tables dealt faster than a pointer can
+// follow. Every key does exactly what the matching button does, by pressing
+// that button: the same recording, the same render. Keys enter nothing while
+// an overlay is open, while a form field has focus, with Ctrl, Alt or Meta
+// held, or when held down (auto-repeat would enter phantom cards). In the
+// training drill only the four answer keys act.
+
+const keyCards = Object.freeze({
+  2: '2', 3: '3', 4: '4', 5: '5', 6: '6', 7: '7', 8: '8', 9: '9',
+  0: '10', t: '10', j: '10', q: '10', k: '10',
+  a: 'A', 1: 'A',
+});
+
+const keySections = Object.freeze({ o: 'other', m: 'mine', d: 'dealer' });
+
+const sectionGrids = Object.freeze({ other: 'otherCardButtons', mine: 'myCardButtons', dealer: 'dealerCardButtons' });
+
+const trainingAnswerButtons = Object.freeze({
+  h: 'trainingHitBtn', s: 'trainingStandBtn', d: 'trainingDoubleBtn', p: 'trainingSplitBtn',
+});
+
+// The section the card keys go to. A round usually opens with the user's own
+// cards, so every new round (and every new shoe) starts on My Cards.
+let keyEntrySection = 'mine';
+
+// What a key does where it is pressed, as the id of the button it presses, a
+// section to select, or null for nothing. `place` says where the keyboard is:
+// { overlay, field, training, modifier, repeat }.
+function keyAction(key, place) {
+  if (place.overlay || place.field || place.modifier || place.repeat) return null;
+  const name = key.length === 1 ? key.toLowerCase() : key;
+  if (place.training) {
+    return Object.prototype.hasOwnProperty.call(trainingAnswerButtons, name)
+      ? { press: trainingAnswerButtons[name] } : null;
+  }
+  if (Object.prototype.hasOwnProperty.call(keyCards, name)) return { card: keyCards[name] };
+  if (Object.prototype.hasOwnProperty.call(keySections, name)) return { section: keySections[name] };
+  switch (name) {
+    case 'Backspace': return { press: 'undoBtn' };
+    case 'n': return { press: 'newRoundBtn' };
+    case 's': return { press: 'splitBtn' };
+    case 'ArrowLeft': return { hand: -1 };
+    case 'ArrowRight': return { hand: +1 };
+    default: return null;
+  }
+}
+
+function isFormField(element) {
+  return element instanceof HTMLInputElement || element instanceof HTMLSelectElement ||
+    element instanceof HTMLTextAreaElement || (element instanceof HTMLElement && element.isContentEditable);
+}
+
+function keyPlace(event) {
+  return {
+    overlay: overlayIds.some((id) => !document.getElementById(id).hidden),
+    field: isFormField(document.activeElement),
+    training: document.getElementById('mainGameView').classList.contains('training-active'),
+    modifier: event.ctrlKey || event.altKey || event.metaKey,
+    repeat: event.repeat,
+  };
+}
+
+function renderKeyEntrySection() {
+  for (const label of document.querySelectorAll('.card-section-label[data-section]')) {
+    label.classList.toggle('key-target', label.dataset.section === keyEntrySection);
+  }
+}
+
+function selectKeyEntrySection(section) {
+  keyEntrySection = section;
+  renderKeyEntrySection();
+}
+
+// A button the page shows: the split button only while a split is offered.
+function pressIfShown(id) {
+  const button = document.getElementById(id);
+  if (!button || button.hidden || button.disabled) return false;
+  button.click();
+  return true;
+}
+
+function onTableKey(event) {
+  const action = keyAction(event.key, keyPlace(event));
+  if (!action) return;
+  if (action.card) {
+    document.querySelector(`#${sectionGrids[keyEntrySection]} .card-btn[data-card="${action.card}"]`).click();
+  } else if (action.section) {
+    selectKeyEntrySection(action.section);
+  } else if (action.press) {
+    pressIfShown(action.press);
+  } else if (action.hand) {
+    const index = state.activeHandIndex + action.hand;
+    if (state.myHands.length > 1 && index >= 0 && index < state.myHands.length) switchActiveHand(index);
+  }
+  // The key was ours: no scrolling by arrows, no browser action for Backspace.
+  event.preventDefault();
+}
+
+// A button pressed with the pointer gives its focus up at once, so that a
+// later Enter or Space cannot press it again; pressed from the keyboard
+// (Enter or Space on a focused button, which clicks with no pointer detail)
+// it keeps focus as usual.
+function dropPointerFocus(event) {
+  if (event.detail > 0 && event.target instanceof Element) {
+    const button = event.target.closest('button');
+    if (button && button === document.activeElement) button.blur();
+  }
+}
+
+function attachKeyboardEntry() {
+  document.addEventListener('keydown', onTableKey);
+  document.querySelector('.panel-cards').addEventListener('click', dropPointerFocus);
+  // Both run after the buttons' own handlers, which were attached first.
+  document.getElementById('newRoundBtn').addEventListener('click', () => selectKeyEntrySection('mine'));
+  document.getElementById('startGameBtn').addEventListener('click', () => selectKeyEntrySection('mine'));
+  renderKeyEntrySection();
+}

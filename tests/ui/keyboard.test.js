@@ -1,0 +1,238 @@
+'use strict';
+// Card entry from the keyboard, in Chromium with real key presses: the same
+// results as taps, the action keys, the places where keys do nothing, and the
+// focus rule that keeps a tapped button from being pressed again by Enter.
+const { describe, test } = require('node:test');
+const assert = require('node:assert/strict');
+const { useBrowser } = require('../support/browser');
+const { tap } = require('../support/table');
+
+const session = useBrowser();
+
+// What the main view shows, and the session behind it.
+function snapshot(page) {
+  return page.evaluate(() => {
+    const text = (id) => document.getElementById(id).textContent;
+    const ids = ['strategyStatus', 'runningCount', 'trueCount', 'cardsSeen', 'decksRemaining', 'suggestion',
+      'penetrationRow', 'shoeAdvantageValue', 'compositionWarning', 'suggestedBet', 'myHandTotal', 'dealerHandTotal',
+      'roundResult', 'advisorAction', 'advisorNote', 'handIndicator', 'handTabs', 'lastCards', 'myHandChips', 'dealerHandChips'];
+    return {
+      texts: Object.fromEntries(ids.map((id) => [id, text(id)])),
+      classes: ['roundResult', 'myHandTotal', 'advisorAction'].map((id) => document.getElementById(id).className),
+      flashing: [...document.querySelectorAll('.dev-call.ss-flash')].map((el) => el.id),
+      state: JSON.parse(JSON.stringify(state)),
+    };
+  });
+}
+
+function keyTarget(page) {
+  return page.$$eval('.card-section-label.key-target', (labels) => labels.map((l) => l.dataset.section));
+}
+
+async function press(page, ...keys) {
+  for (const key of keys) await page.keyboard.press(key);
+}
+
+describe('a round from the keyboard', () => {
+  // The same round twice: tapped, then typed. Other players' 5 and K, my 8 and
+  // 8 split, dealer 6; hand 1 takes a 3 and a 10, hand 2 a Q; the dealer
+  // draws a 10 and a 7 and busts.
+  test('gives the same counts, advice, hands and verdict as the same round tapped', async () => {
+    const tapped = await session.openPage();
+    await tap(tapped, 'other', '5', '10');
+    await tap(tapped, 'mine', '8');
+    await tap(tapped, 'dealer', '6');
+    await tap(tapped, 'mine', '8');
+    await tapped.click('#splitBtn');
+    await tap(tapped, 'mine', '3', '10');
+    await tapped.click('#handTabs .hand-tab:nth-child(2)');
+    await tap(tapped, 'mine', '10');
+    await tap(tapped, 'dealer', '10', '7');
+    await tap(tapped, 'other', 'A');
+    await tapped.click('#undoBtn');
+
+    const typed = await session.openPage();
+    assert.deepEqual(await keyTarget(typed), ['mine'], 'My Cards is the starting section');
+    await press(typed, 'o', '5', 'k', 'm', '8', 'd', '6', 'm', '8', 's', '3', 't', 'ArrowRight', 'q', 'd', '0', '7', 'o', 'a', 'Backspace');
+
+    const a = await snapshot(tapped);
+    const b = await snapshot(typed);
+    assert.deepEqual(b, a);
+    assert.equal(b.texts.roundResult, a.texts.roundResult);
+    assert.match(a.texts.roundResult, /\S/, 'the round was judged');
+    assert.deepEqual(typed.errors, []);
+  });
+
+  test('each advice along the way matches the tapped one', async () => {
+    const tapped = await session.openPage();
+    const typed = await session.openPage();
+    // [section key, card key, section, card]
+    const steps = [['m', 'a', 'mine', 'A'], ['d', '9', 'dealer', '9'], ['m', '7', 'mine', '7'], ['o', 'j', 'other', '10'],
+      ['o', '2', 'other', '2'], ['m', '1', 'mine', 'A'], ['d', 'q', 'dealer', '10']];
+    for (const [sectionKey, cardKey, section, card] of steps) {
+      await tap(tapped, section, card);
+      await press(typed, sectionKey, cardKey);
+      const [x, y] = [await snapshot(tapped), await snapshot(typed)];
+      assert.deepEqual(y.texts, x.texts, `after ${section} ${card}`);
+    }
+  });
+});
+
+describe('action keys', () => {
+  test('Backspace undoes, N starts a new round and selects My Cards again', async () => {
+    const page = await session.openPage();
+    await press(page, 'd', '5', '6');
+    assert.equal(await page.textContent('#cardsSeen'), '2');
+    assert.deepEqual(await keyTarget(page), ['dealer']);
+    await press(page, 'Backspace');
+    assert.equal(await page.textContent('#cardsSeen'), '1');
+    assert.equal(await page.textContent('#dealerHandTotal'), '5');
+    await press(page, 'n');
+    assert.equal(await page.textContent('#dealerHandTotal'), '0');
+    assert.equal(await page.textContent('#cardsSeen'), '1');
+    assert.deepEqual(await keyTarget(page), ['mine']);
+    // The button does the same.
+    await press(page, 'o');
+    await page.click('#newRoundBtn');
+    assert.deepEqual(await keyTarget(page), ['mine']);
+  });
+
+  test('S splits only while the split is offered; the arrows change hands', async () => {
+    const page = await session.openPage();
+    await press(page, '8', '9', 's');
+    assert.equal(await page.evaluate(() => state.myHands.length), 1, 'no split of 8, 9');
+    await press(page, 'n', '8', '8', 's');
+    assert.deepEqual(await page.evaluate(() => state.myHands), [['8'], ['8']]);
+    assert.equal(await page.evaluate(() => state.activeHandIndex), 0);
+    await press(page, 'ArrowRight');
+    assert.equal(await page.evaluate(() => state.activeHandIndex), 1);
+    await press(page, 'ArrowRight');
+    assert.equal(await page.evaluate(() => state.activeHandIndex), 1, 'no hand past the last');
+    await press(page, '3', 'ArrowLeft', 'ArrowLeft');
+    assert.equal(await page.evaluate(() => state.activeHandIndex), 0);
+    assert.deepEqual(await page.evaluate(() => state.myHands), [['8'], ['8', '3']]);
+    assert.equal(await page.evaluate(() => scrollY), 0, 'the arrows do not scroll the page');
+  });
+
+  test('every card key enters its rank; other keys enter nothing', async () => {
+    const page = await session.openPage();
+    // [key, rank]
+    const cases = [['2', '2'], ['3', '3'], ['4', '4'], ['5', '5'], ['6', '6'], ['7', '7'], ['8', '8'], ['9', '9'],
+      ['0', '10'], ['t', '10'], ['j', '10'], ['q', '10'], ['k', '10'], ['T', '10'], ['Shift+K', '10'],
+      ['a', 'A'], ['A', 'A'], ['1', 'A']];
+    for (const [key, rank] of cases) {
+      await press(page, 'o', key);
+      assert.equal(await page.evaluate(() => state.history.at(-1).card), rank, key);
+    }
+    const seen = await page.evaluate(() => state.cardsSeen);
+    await press(page, 'x', 'b', 'Enter', 'Space', 'Delete', 'Escape', 'ArrowUp', 'F2', '-', '+');
+    assert.equal(await page.evaluate(() => state.cardsSeen), seen);
+  });
+
+  test('a key held down enters its card once', async () => {
+    const page = await session.openPage();
+    await page.keyboard.down('5');
+    await page.evaluate(() => document.activeElement.dispatchEvent(new KeyboardEvent('keydown', { key: '5', repeat: true, bubbles: true })));
+    await page.keyboard.up('5');
+    assert.equal(await page.textContent('#cardsSeen'), '1');
+  });
+});
+
+describe('where keys do nothing', () => {
+  const overlays = {
+    'the settings panel': ['#settingsToggle', '#closeSettingsBtn'],
+    'the help': ['#helpToggle', '#closeHelpBtn'],
+    'the start screen': ['#resetBtn', '#startGameBtn'],
+  };
+  for (const [name, [open, close]] of Object.entries(overlays)) {
+    test(`while ${name} is open`, async () => {
+      const page = await session.openPage();
+      await press(page, '5');
+      await page.click(open);
+      await page.locator('body').press('6');
+      await press(page, '7', 'Backspace', 'n', 'o');
+      await page.click(close);
+      const seen = await page.evaluate(() => state.history.map((h) => h.card));
+      assert.deepEqual(seen, close === '#startGameBtn' ? [] : ['5']);
+      assert.deepEqual(await keyTarget(page), ['mine']);
+    });
+  }
+
+  test('while the notice is shown', async () => {
+    const page = await session.openPage({ start: false });
+    await press(page, '5', 'm', '6');
+    await page.check('#disclaimerCheckbox');
+    await page.click('#disclaimerAgreeBtn');
+    await page.click('#startGameBtn');
+    assert.equal(await page.textContent('#cardsSeen'), '0');
+  });
+
+  test('while a field of the main view has focus', async () => {
+    const page = await session.openPage();
+    await page.click('#betInput');
+    await press(page, 'Backspace', '2', '5');
+    assert.equal(await page.inputValue('#betInput'), '25');
+    assert.equal(await page.textContent('#suggestedBet'), '£25 (1x)');
+    await page.click('.dev-threshold[data-id="16v10"]');
+    await press(page, 'Backspace', '1');
+    assert.equal(await page.inputValue('.dev-threshold[data-id="16v10"]'), '1');
+    assert.equal(await page.textContent('#cardsSeen'), '0');
+  });
+
+  test('with Ctrl, Alt or Meta held', async () => {
+    const page = await session.openPage();
+    await press(page, 'Control+5', 'Alt+5', 'Meta+5', 'Control+Backspace', 'Alt+n', 'Control+o');
+    assert.equal(await page.textContent('#cardsSeen'), '0');
+    assert.deepEqual(await keyTarget(page), ['mine']);
+  });
+});
+
+describe('focus', () => {
+  test('a card button tapped with the pointer gives its focus up: Enter and Space enter nothing', async () => {
+    const page = await session.openPage();
+    await tap(page, 'mine', '9');
+    assert.equal(await page.evaluate(() => document.activeElement.closest('.card-btn')), null);
+    await press(page, 'Enter', 'Space');
+    assert.equal(await page.textContent('#cardsSeen'), '1');
+    await page.click('#undoBtn');
+    await press(page, 'Enter');
+    assert.equal(await page.textContent('#cardsSeen'), '0', 'one undo only');
+  });
+
+  test('a card button reached with Tab is pressed by Enter and Space and keeps its focus', async () => {
+    const page = await session.openPage();
+    await page.focus('#betInput');
+    // From the bet field, the first card button is a few Tabs away.
+    let reached = '';
+    for (let i = 0; i < 5 && !reached.startsWith('otherCardButtons'); i++) {
+      await press(page, 'Tab');
+      reached = await page.evaluate(() => [document.activeElement.parentElement.id, document.activeElement.dataset.card].join());
+    }
+    assert.equal(reached, 'otherCardButtons,2');
+    await press(page, 'Enter', 'Space');
+    assert.equal(await page.textContent('#cardsSeen'), '2');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.card), '2');
+  });
+});
+
+describe('shown to the user', () => {
+  test('the selected section is marked, and the wide layout has a one-line hint', async () => {
+    const page = await session.openPage({ viewport: { width: 1180, height: 820 } });
+    const labels = () => page.$$eval('.card-section-label', (ls) => ls.map((l) => [l.textContent, l.classList.contains('key-target'),
+      getComputedStyle(l, '::after').content]));
+    assert.deepEqual(await labels(), [["Other Players' Cards", false, 'none'], ['My Cards', true, '"keys"'], ["Dealer's Cards", false, 'none']]);
+    await press(page, 'd');
+    assert.deepEqual((await labels()).map((l) => l[1]), [false, false, true]);
+    const hint = await page.$eval('.key-hint', (el) => ({
+      shown: el.getClientRects().length > 0,
+      height: el.getBoundingClientRect().height,
+      fontSize: parseFloat(getComputedStyle(el).fontSize),
+      aboveSections: el.nextElementSibling.classList.contains('card-section-label'),
+    }));
+    assert.equal(hint.shown, true);
+    assert.ok(hint.height < hint.fontSize * 2, `one line: ${hint.height} px high`);
+    assert.equal(hint.aboveSections, true);
+    const narrow = await session.openPage({ viewport: { width: 639, height: 800 } });
+    assert.equal(await narrow.$eval('.key-hint', (el) => el.getClientRects().length), 0);
+  });
+});
