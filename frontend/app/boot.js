@@ -15,11 +15,26 @@ function attachFixedControls() {
   attachKeyboardEntry();
 }
 
+function attachTrainingControls() {
+  const onClick = (id, handler) => document.getElementById(id).addEventListener('click', handler);
+  onClick('trainingBtn', () => openTraining());
+  onClick('trainingHitBtn', () => answerTrainingQuestion('H'));
+  onClick('trainingStandBtn', () => answerTrainingQuestion('S'));
+  onClick('trainingDoubleBtn', () => answerTrainingQuestion('D'));
+  onClick('trainingSplitBtn', () => answerTrainingQuestion('P'));
+  onClick('trainingNextBtn', () => nextTrainingQuestion());
+  onClick('trainingReviewBtn', () => openMistakeReview());
+  onClick('mistakeRetryBtn', () => startMistakeRetry());
+  onClick('mistakeReviewBackBtn', () => backToTraining());
+  onClick('trainingExitBtn', () => closeTraining());
+}
+
 // The stored values are read in a fixed order: currency, notice, settings.
 // The grids are built for the default system here; Start Game rebuilds them
 // for the chosen one before the view can be used.
 function startMainController() {
   attachFixedControls();
+  attachTrainingControls();
   loadCurrency();
   checkDisclaimer();
   buildDeviationRows();

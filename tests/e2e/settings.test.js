@@ -1,7 +1,7 @@
 'use strict';
 // Settings in the real executable: what the user chooses through the controls
 // in one run is there in the next, also when the window is closed at once.
-const { test, before, after, describe } = require('node:test');
+const { test, before, after, afterEach, describe } = require('node:test');
 const assert = require('node:assert/strict');
 
 const { startDisplay, makeUserFolders, startHost } = require('../support/window');
@@ -30,8 +30,15 @@ function click(id) {
 const VISIBLE_OVERLAYS = `['disclaimerGate', 'startOverlay', 'settingsOverlay', 'helpOverlay']
   .filter((id) => !document.getElementById(id).hidden)`;
 
+// Every host a test starts is killed when the test ends, whatever happened.
+const started = [];
+afterEach(async () => {
+  for (const host of started.splice(0)) await host.kill();
+});
+
 async function startedHost(folders) {
   const host = startHost(display, folders);
+  started.push(host);
   await host.painted;
   await host.until(READY);
   return host;

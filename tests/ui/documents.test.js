@@ -5,7 +5,7 @@
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { useBrowser } = require('../support/browser');
-const { ENGINE_ORDER, readDocument } = require('../support/documents');
+const { ENGINE_ORDER } = require('../support/documents');
 
 const session = useBrowser();
 
@@ -33,21 +33,16 @@ test('the main document loads the five engines in order, then its controller', a
   assert.deepEqual(page.errors, []);
 });
 
-test('each engine that exists publishes its one interface object, frozen', async () => {
+test('each engine publishes its one interface object, frozen; the controller publishes the basic action', async () => {
   const page = await session.openPage();
-  // The sources come from the built folder: the page's own policy lets it
-  // fetch nothing.
-  const built = ENGINE_ORDER.filter((name) => readDocument(`${name}.js`).includes(INTERFACES[name]));
-  assert.ok(built.includes('count-engine') && built.includes('strategy-engine'), `built engines: ${built}`);
   for (const name of ENGINE_ORDER) {
     const published = await page.evaluate((global) => {
       const value = window[global];
       return value === undefined ? null : { type: typeof value, frozen: Object.isFrozen(value) };
     }, INTERFACES[name]);
-    // Only an engine that is not built yet may publish nothing.
-    const expected = built.includes(name) ? { type: 'object', frozen: true } : null;
-    assert.deepEqual(published, expected, name);
+    assert.deepEqual(published, { type: 'object', frozen: true }, `${name} publishes ${INTERFACES[name]}`);
   }
+  assert.equal(await page.evaluate(() => typeof window.QuorvelGetBasicAction), 'function');
   assert.deepEqual(page.errors, []);
 });
 
