@@ -70,9 +70,14 @@ LIST
   apt-get -q "${apt_private[@]}" update >/dev/null
   mkdir -p "$out/sources"
   work=$(mktemp -d "$out/sources/fetch.XXXXXX")
-  # The Brotli of the native build when Debian still has its sources, else Debian's current one.
+  # The Brotli of the native build when Debian still has its sources, else the
+  # newest version a mirror actually serves: a mirror may list a security
+  # update's sources and still answer 404 for them.
   (cd "$work" && { apt-get -q "${apt_private[@]}" source "brotli=$brotli_version" ||
-                   apt-get -q "${apt_private[@]}" source brotli; } >/dev/null)
+                   for version in $(apt-cache "${apt_private[@]}" showsrc brotli |
+                                      awk '/^Version:/ { print $2 }' | sort -V -r -u); do
+                     apt-get -q "${apt_private[@]}" source "brotli=$version" && break
+                   done; } >/dev/null)
   rm -rf "$brotli"
   mv "$work"/brotli-*/ "$brotli"
   rm -rf "$work"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs whatever the build (and, with "test", the tests) need and is
-# missing: Debian packages with apt-get, npm packages from the lockfile.
-# Quick when everything is already there. Works as root or through sudo.
+# Installs whatever the build and the program (and, with "test", the tests)
+# need and is missing: Debian packages with apt-get, and for the tests Node.js
+# and the npm packages from the lockfile. Quick when everything is already
+# there. Works as root or through sudo.
 #   scripts/setup.sh run | test
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,9 +16,10 @@ if [ "$mode" = test ]; then
   # The Windows build and its tests: MinGW-w64, Wine, NuGet's client, and what
   # fetches the SDK's package file and Debian's Brotli sources.
   packages+=(g++-mingw-w64-x86-64-posix wine64 nuget curl ca-certificates dpkg-dev)
+  # The tests run on node; the program and its build need neither node nor npm.
+  command -v node >/dev/null 2>&1 || packages+=(nodejs)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
-command -v node >/dev/null 2>&1 || packages+=(nodejs)
-command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -32,9 +34,22 @@ if [ ${#missing[@]} -gt 0 ]; then
     command -v sudo >/dev/null 2>&1 || { echo "setup: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
     sudo=(sudo)
   fi
+  # Another apt-get may be at work: wait for its locks, up to ten minutes. The
+  # install waits by itself; the update fails at once on a held lock, so it is
+  # tried again while that is the reason.
+  apt_get=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600)
   echo "setup: installing ${missing[*]}"
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  deadline=$((SECONDS + 600))
+  until output=$("${apt_get[@]}" update 2>&1); do
+    if ! grep -q 'Could not get lock' <<<"$output" || [ "$SECONDS" -ge "$deadline" ]; then
+      printf '%s\n' "$output" >&2
+      exit 1
+    fi
+    echo "setup: waiting for another apt-get to release its lock"
+    sleep 5
+  done
+  printf '%s\n' "$output"
+  "${apt_get[@]}" install -y --no-install-recommends "${missing[@]}"
 fi
 
 if [ "$mode" = test ]; then
