@@ -1,13 +1,14 @@
 'use strict';
 // Browser test support: serves the built site folder on loopback and drives
-// Debian's Chromium through playwright-core. Every page gets a fresh browser
-// context (its own storage), so no test sees another's stored values.
+// Debian's Chromium through playwright-core. Every page a test opens starts
+// with empty storage, so no test sees another's stored values.
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 const { siteDir } = require('./documents');
 
+const BLANK_PATH = '/blank-between-tests';
 const CHROMIUM = process.env.QUORVEL_CHROMIUM || '/usr/bin/chromium';
 
 const MEDIA_TYPES = {
@@ -16,10 +17,16 @@ const MEDIA_TYPES = {
 };
 
 // Serves exactly the files of the site folder; anything else is a 404, so a
-// document that asks for something unpacked fails loudly in the tests.
+// document that asks for something unpacked fails loudly in the tests. The one
+// exception is an empty document at BLANK_PATH, where a page waits between
+// tests.
 // `headers` are added to every answer.
 function startSiteServer(dir = siteDir(), headers = {}) {
   const server = http.createServer((req, res) => {
+    if (req.url === BLANK_PATH) {
+      res.writeHead(200, { 'Content-Type': MEDIA_TYPES['.html'], ...headers }).end('<!DOCTYPE html><title></title><link rel="icon" href="data:,">');
+      return;
+    }
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
     const file = path.join(dir, name);
     if (path.dirname(file) !== dir || !fs.existsSync(file)) {
@@ -55,10 +62,19 @@ function launchBrowser() {
 
 // One browser and one site server for a whole test file:
 //   const session = useBrowser();            // at the top of the file
-//   const page = await session.openPage();   // inside a test: fresh context
-// Every page a test opens is closed when that test ends, so no page keeps its
+//   const page = await session.openPage();   // inside a test
+// Every page a test opens is let go when that test ends, so no page keeps its
 // timers and animations running behind later tests. Page errors fail the test
 // that opened the page (collected in page.errors).
+//
+// A page let go is kept warm for the next test of the file: it leaves the
+// app's document for an empty one of the same origin, its storage is cleared
+// there, and the next test loads the app afresh into it. Starting a browser
+// context and its page process is most of what a test used to spend; a
+// navigation is a fraction of it. A page is not kept when its test ran it on
+// the fake clock (the clock stays installed in its context), asked for an
+// init script or for reduced motion (both stay with the context), or closed
+// it; such pages are closed with their context.
 //
 // openPage options:
 //   start: true (default) — the notice is already accepted and "Start Game" is
@@ -67,22 +83,84 @@ function launchBrowser() {
 //   storage: { key: text } — values in the page's storage before its first
 //     load (put there by a script in the page, never through browser files).
 //   initScript: a function run in the page before any of its own scripts.
+//   viewport, reducedMotion, path: as their names say.
+const DEFAULT_VIEWPORT = { width: 1180, height: 820 };
+const RECYCLE_TIMEOUT = 10000;
+
 function useBrowser({ before, after, afterEach } = require('node:test')) {
   let browser;
   let site;
-  let open = [];
-  const closeOpen = async () => {
-    const contexts = open;
-    open = [];
-    for (const context of contexts) await context.close().catch(() => {});
+  let inUse = [];
+  let idle = [];
+
+  const watchErrors = (page) => {
+    page.errors = [];
+    page.on('pageerror', (error) => page.errors.push(error));
+    page.on('console', (msg) => {
+      if (msg.type() === 'error') page.errors.push(new Error(msg.text()));
+    });
   };
+
+  const newEntry = async (contextOptions, keepable) => {
+    const context = await browser.newContext(contextOptions);
+    const page = await context.newPage();
+    const entry = { context, page, keepable };
+    // The fake clock belongs to the context and cannot be taken out again.
+    const clock = page.clock;
+    Object.defineProperty(page, 'clock', {
+      get() {
+        entry.keepable = false;
+        return clock;
+      },
+    });
+    watchErrors(page);
+    return entry;
+  };
+
+  // Takes the page back to an empty document of the origin with nothing
+  // stored, and no listener or route of the test that used it.
+  const recycle = async (entry) => {
+    const { page } = entry;
+    await page.removeAllListeners();
+    await page.unrouteAll({ behavior: 'ignoreErrors' });
+    watchErrors(page);
+    page.setDefaultTimeout(RECYCLE_TIMEOUT);
+    await page.goto(site.url + BLANK_PATH);
+    await page.evaluate(() => {
+      localStorage.clear();
+      sessionStorage.clear();
+    });
+    await page.mouse.move(-1, -1);
+    page.setDefaultTimeout(30000);
+    page.errors = [];
+  };
+
+  const releaseAll = async () => {
+    const entries = inUse;
+    inUse = [];
+    for (const entry of entries) {
+      if (entry.keepable && !entry.page.isClosed() && idle.length < 2) {
+        try {
+          await recycle(entry);
+          idle.push(entry);
+          continue;
+        } catch {
+          // Not fit for another test: closed below.
+        }
+      }
+      await entry.context.close().catch(() => {});
+    }
+  };
+
   before(async () => {
     site = await startSiteServer();
     browser = await launchBrowser();
   });
-  afterEach(closeOpen);
+  afterEach(releaseAll);
   after(async () => {
-    await closeOpen();
+    await releaseAll();
+    for (const entry of idle) await entry.context.close().catch(() => {});
+    idle = [];
     if (browser) await browser.close();
     if (site) await site.close();
   });
@@ -92,23 +170,33 @@ function useBrowser({ before, after, afterEach } = require('node:test')) {
     },
     async openPage({
       path: pagePath = '/index.html',
-      viewport = { width: 1180, height: 820 },
+      viewport = DEFAULT_VIEWPORT,
       reducedMotion,
       start = true,
       storage = {},
       initScript,
     } = {}) {
-      const context = await browser.newContext({ viewport, reducedMotion });
-      open.push(context);
       const seeded = start ? { cc_disclaimer_acknowledged: 'true', ...storage } : storage;
-      if (Object.keys(seeded).length > 0) await context.addInitScript(seedStorage, seeded);
-      if (initScript) await context.addInitScript(initScript);
-      const page = await context.newPage();
-      page.errors = [];
-      page.on('pageerror', (error) => page.errors.push(error));
-      page.on('console', (msg) => {
-        if (msg.type() === 'error') page.errors.push(new Error(msg.text()));
-      });
+      let page;
+      if (initScript || reducedMotion) {
+        const entry = await newEntry({ viewport, reducedMotion }, false);
+        inUse.push(entry);
+        if (Object.keys(seeded).length > 0) await entry.context.addInitScript(seedStorage, seeded);
+        if (initScript) await entry.context.addInitScript(initScript);
+        page = entry.page;
+      } else {
+        const entry = idle.pop() || (await newEntry({ viewport: DEFAULT_VIEWPORT }, true));
+        inUse.push(entry);
+        page = entry.page;
+        const size = page.viewportSize();
+        if (size.width !== viewport.width || size.height !== viewport.height) await page.setViewportSize(viewport);
+        if (page.url() !== site.url + BLANK_PATH) await page.goto(site.url + BLANK_PATH);
+        await page.evaluate((values) => {
+          localStorage.clear();
+          sessionStorage.clear();
+          for (const [key, value] of Object.entries(values)) localStorage.setItem(key, value);
+        }, seeded);
+      }
       await page.goto(site.url + pagePath);
       await waitForReady(page);
       if (start) await page.click('#startGameBtn');
