@@ -24,7 +24,7 @@
 const path = require('node:path');
 const { launchBrowser } = require('../tests/support/browser');
 const { siteDir } = require('../tests/support/documents');
-const { dealShoe, timeActionsInPage, serveIsolated, summary, bestOfRuns, option } = require('./render-per-tap');
+const { dealShoe, installActionTargets, timeActionsInPage, serveIsolated, summary, bestOfRuns, option } = require('./render-per-tap');
 
 const ANSWER_TIMEOUT_MS = 30000;
 
@@ -68,22 +68,6 @@ function idleWorker() {
 async function latencyInPage({ actions, timeoutMs }) {
   const row = document.getElementById('evRow');
   const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-  const target = (action) => {
-    switch (action[0]) {
-      case 'card':
-        return document.querySelector(`#${action[1]}CardButtons button[data-card="${action[2]}"]`);
-      case 'undo':
-        return document.getElementById('undoBtn');
-      case 'split':
-        return document.getElementById('splitBtn');
-      case 'tab':
-        return document.querySelector(`#handTabs button:nth-child(${action[1] + 1})`);
-      case 'newRound':
-        return document.getElementById('newRoundBtn');
-      default:
-        throw new Error(`unknown action ${action[0]}`);
-    }
-  };
   const settled = (start, index) => new Promise((resolve, reject) => {
     const timer = setTimeout(() => {
       observer.disconnect();
@@ -100,7 +84,7 @@ async function latencyInPage({ actions, timeoutMs }) {
   });
   const latencies = [];
   for (let index = 0; index < actions.length; index += 1) {
-    const button = target(actions[index]);
+    const button = window.benchTarget(actions[index]);
     await frame();
     const start = performance.now();
     button.click();
@@ -118,6 +102,7 @@ async function openPage(browser, url, variant) {
     localStorage.setItem('cc_disclaimer_acknowledged', 'true');
     localStorage.setItem('quorvel_show_ev', on ? 'true' : 'false');
   }, variant !== 'off');
+  await context.addInitScript(installActionTargets);
   await context.addInitScript(timeRowSteps);
   if (variant === 'idle') await context.addInitScript(idleWorker);
   const page = await context.newPage();

@@ -30,6 +30,7 @@
 const path = require('node:path');
 const { launchBrowser, startSiteServer } = require('../tests/support/browser');
 const { siteDir } = require('../tests/support/documents');
+const { seededRandom } = require('../tests/support/random');
 
 function option(name, fallback) {
   const at = process.argv.indexOf(name);
@@ -42,18 +43,6 @@ function serveIsolated(dir) {
     'Cross-Origin-Opener-Policy': 'same-origin',
     'Cross-Origin-Embedder-Policy': 'require-corp',
   });
-}
-
-// A fixed pseudo-random sequence, so every run deals the same shoe.
-function mulberry32(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
 }
 
 function handTotal(cards) {
@@ -76,7 +65,7 @@ function handTotal(cards) {
 // in rounds of 0-3 other players, the user and the dealer; pairs are split and
 // both hands played; every 17th card tap is undone and tapped again.
 function dealShoe(seed = 20240607) {
-  const random = mulberry32(seed);
+  const random = seededRandom(seed);
   const shoe = [];
   for (let deck = 0; deck < 8; deck += 1) {
     for (const card of ['2', '3', '4', '5', '6', '7', '8', '9', 'A']) for (let i = 0; i < 4; i += 1) shoe.push(card);
@@ -129,11 +118,11 @@ function dealShoe(seed = 20240607) {
   return { actions, cardTaps };
 }
 
-// Runs inside the page: resolves each action to its button, waits for a frame,
-// then times the click. Returns the times per action kind.
-async function timeActionsInPage(actions) {
-  const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-  const target = (action) => {
+// Runs in the page before its scripts: window.benchTarget(action) is what an
+// action presses, something with a click(): its button, or for a key press a
+// stand-in that dispatches the key.
+function installActionTargets() {
+  window.benchTarget = (action) => {
     switch (action[0]) {
       case 'card':
         return document.querySelector(`#${action[1]}CardButtons button[data-card="${action[2]}"]`);
@@ -153,9 +142,15 @@ async function timeActionsInPage(actions) {
         throw new Error(`unknown action ${action[0]}`);
     }
   };
+}
+
+// Runs inside the page: resolves each action to its button, waits for a frame,
+// then times the click. Returns the times per action kind.
+async function timeActionsInPage(actions) {
+  const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
   const times = [];
   for (const action of actions) {
-    const button = target(action);
+    const button = window.benchTarget(action);
     await frame();
     const start = performance.now();
     button.click();
@@ -232,6 +227,7 @@ async function openPage(browser, url) {
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
   await page.addInitScript(() => localStorage.setItem('cc_disclaimer_acknowledged', 'true'));
+  await page.addInitScript(installActionTargets);
   await page.goto(`${url}/index.html`);
   await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
   await page.click('#startGameBtn');
@@ -361,7 +357,7 @@ async function main() {
 }
 
 // The shoe, the in-page timing and the figures are shared with bench/ev-row.js.
-module.exports = { dealShoe, timeActionsInPage, serveIsolated, summary, percentile, bestOfRuns, option };
+module.exports = { dealShoe, installActionTargets, timeActionsInPage, serveIsolated, summary, percentile, bestOfRuns, option };
 
 if (require.main === module) {
   main().catch((error) => {

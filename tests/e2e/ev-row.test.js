@@ -3,10 +3,10 @@
 // the app's own scheme and content policy, loads the engine document from the
 // packed table, and the row shows the engine's values; the switch is kept for
 // the next run.
-const { test, before, after, afterEach } = require('node:test');
+const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 
-const { startDisplay, makeUserFolders, startHost } = require('../support/window');
+const { startDisplay, makeUserFolders, useTestHosts } = require('../support/window');
 const { loadController, loadEngine } = require('../support/documents');
 
 let display;
@@ -17,19 +17,7 @@ after(async () => {
   if (display) await display.stop();
 });
 
-// Every host the test starts is killed when it ends, whatever happened.
-const started = [];
-afterEach(async () => {
-  for (const host of started.splice(0)) await host.kill();
-});
-
-async function startedHost(folders) {
-  const host = startHost(display, folders);
-  started.push(host);
-  await host.painted;
-  await host.until('document.documentElement.dataset.ready === "true"', 'finished start-up');
-  return host;
-}
+const startedHost = useTestHosts(() => display);
 
 const click = (selector) => `(() => { document.querySelector(${JSON.stringify(selector)}).click(); return true; })()`;
 const tapCard = (grid, card) => click(`#${grid}CardButtons .card-btn[data-card="${card}"]`);

@@ -4,7 +4,7 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 
-const { startDisplay, makeUserFolders, startHost, x11 } = require('../support/window');
+const { startDisplay, makeUserFolders, startReadyHost, enterMainView, x11 } = require('../support/window');
 
 let display;
 let folders;
@@ -14,12 +14,9 @@ let windowId;
 before(async () => {
   display = await startDisplay();
   folders = makeUserFolders();
-  host = startHost(display, folders);
+  host = await startReadyHost(display, folders);
   windowId = await host.windowId;
-  await host.painted;
-  await host.until('document.documentElement.dataset.ready === "true"');
-  await host.evaluate(`['disclaimerCheckbox', 'disclaimerAgreeBtn', 'startGameBtn']
-    .forEach((id) => document.getElementById(id).click()), true`);
+  await enterMainView(host);
 });
 
 after(async () => {

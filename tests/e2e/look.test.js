@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 
-const { startDisplay, makeUserFolders, startHost, x11, captureWindow } = require('../support/window');
+const { startDisplay, makeUserFolders, startReadyHost, enterMainView, x11, captureWindow } = require('../support/window');
 const { repoRoot } = require('../support/documents');
 
 const buildDir = process.env.QUORVEL_BUILD_DIR || path.join(repoRoot, 'build');
@@ -25,12 +25,9 @@ let windowId;
 before(async () => {
   display = await startDisplay();
   folders = makeUserFolders();
-  host = startHost(display, folders);
+  host = await startReadyHost(display, folders);
   windowId = await host.windowId;
-  await host.painted;
-  await host.until('document.documentElement.dataset.ready === "true"');
-  await host.evaluate(`['disclaimerCheckbox', 'disclaimerAgreeBtn', 'startGameBtn']
-    .forEach((id) => document.getElementById(id).click()), true`);
+  await enterMainView(host);
   assert.equal(await host.evaluate(`document.getElementById('mainGameView').inert`), false);
   fs.mkdirSync(captureDir, { recursive: true });
 });

@@ -12,14 +12,15 @@ const path = require('node:path');
 const {
   startDisplay,
   makeUserFolders,
-  startHost,
+  startReadyHost,
+  enterMainView,
+  PAGE_READY,
   x11,
   mappedTopLevelWindows,
   webProcessesOf,
   captureWindow,
 } = require('../support/window');
 
-const PAGE_READY = `document.documentElement.dataset.ready === 'true'`;
 const PAGE_BACKGROUND = 0x0f172a;
 
 let display;
@@ -35,17 +36,10 @@ function useHost() {
   const session = {};
   before(async () => {
     session.folders = makeUserFolders();
-    session.host = startHost(display, session.folders);
+    session.host = await startReadyHost(display, session.folders);
     session.windowId = await session.host.windowId;
-    await session.host.painted;
-    await session.host.until(PAGE_READY, 'main document ready');
     assert.deepEqual(session.host.takeUnclaimed('navigation '), ['navigation allowed quorvel://app/']);
-    // Past the notice and the start screen: the main view in use.
-    await session.host.evaluate(`(() => {
-      for (const id of ['disclaimerCheckbox', 'disclaimerAgreeBtn', 'startGameBtn']) document.getElementById(id).click();
-      return true;
-    })()`);
-    await session.host.until(`document.getElementById('mainGameView').inert === false`, 'main view in use');
+    await enterMainView(session.host);
   });
   after(async () => {
     if (session.host) await session.host.kill();

@@ -1,10 +1,10 @@
 'use strict';
 // Settings in the real executable: what the user chooses through the controls
 // in one run is there in the next, also when the window is closed at once.
-const { test, before, after, afterEach, describe } = require('node:test');
+const { test, before, after, describe } = require('node:test');
 const assert = require('node:assert/strict');
 
-const { startDisplay, makeUserFolders, startHost } = require('../support/window');
+const { startDisplay, makeUserFolders, useTestHosts } = require('../support/window');
 
 let display;
 before(async () => {
@@ -13,8 +13,6 @@ before(async () => {
 after(async () => {
   if (display) await display.stop();
 });
-
-const READY = 'document.documentElement.dataset.ready === "true"';
 
 // Changes a control the way the user does: a new value, then the event its
 // handler listens to.
@@ -30,19 +28,7 @@ function click(id) {
 const VISIBLE_OVERLAYS = `['disclaimerGate', 'startOverlay', 'settingsOverlay', 'helpOverlay']
   .filter((id) => !document.getElementById(id).hidden)`;
 
-// Every host a test starts is killed when the test ends, whatever happened.
-const started = [];
-afterEach(async () => {
-  for (const host of started.splice(0)) await host.kill();
-});
-
-async function startedHost(folders) {
-  const host = startHost(display, folders);
-  started.push(host);
-  await host.painted;
-  await host.until(READY);
-  return host;
-}
+const startedHost = useTestHosts(() => display);
 
 describe('settings across runs', () => {
   test('choices made through the controls are shown in the next run', async () => {

@@ -10,16 +10,11 @@ const os = require('node:os');
 const path = require('node:path');
 
 const { repoRoot } = require('../support/documents');
+const { ICON_SIZES, pngSize, assertIconGroup, assertVersionRecord } = require('../support/resources');
 
 const buildDir = process.env.QUORVEL_BUILD_DIR || path.join(repoRoot, 'build');
 const resourceScript =
   process.env.QUORVEL_RESOURCE_SCRIPT || path.join(buildDir, 'generated', 'blackjack-quorvel.rc');
-const ICON_SIZES = [16, 24, 32, 48, 64, 256];
-
-function pngSize(bytes) {
-  assert.equal(bytes.subarray(1, 4).toString('latin1'), 'PNG');
-  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
-}
 
 function temporaryDir(t) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-pack-'));
@@ -79,41 +74,6 @@ test('the Windows resource script compiles to the icon group and the version rec
   // The host's C preprocessor stands in for MinGW's: the script includes no headers.
   execFileSync('x86_64-w64-mingw32-windres', ['--preprocessor=cpp', resourceScript, '-O', 'res', '-o', out]);
   const entries = readResources(fs.readFileSync(out));
-  const RT_ICON = 3;
-  const RT_GROUP_ICON = 14;
-  const RT_VERSION = 16;
-
-  const icons = new Map(entries.filter((e) => e.type === RT_ICON).map((e) => [e.name, e.data]));
-  const [group] = entries.filter((e) => e.type === RT_GROUP_ICON);
-  assert.ok(group, 'an icon group');
-  assert.equal(group.data.readUInt16LE(2), 1, 'an icon, not a cursor');
-  const count = group.data.readUInt16LE(4);
-  assert.equal(count, 6);
-  const sizes = [];
-  for (let i = 0; i < count; i++) {
-    const e = 6 + i * 14;
-    const size = group.data[e] || 256;
-    assert.equal(group.data.readUInt16LE(e + 6), 32, `${size}px image is 32-bit`);
-    const image = icons.get(group.data.readUInt16LE(e + 12));
-    assert.deepEqual(pngSize(image), [size, size]);
-    sizes.push(size);
-  }
-  assert.deepEqual(sizes, ICON_SIZES);
-
-  const [version] = entries.filter((e) => e.type === RT_VERSION);
-  assert.ok(version, 'a version record');
-  const fixed = version.data.indexOf(Buffer.from([0xbd, 0x04, 0xef, 0xfe]));
-  assert.ok(fixed > 0, 'fixed file information present');
-  const word = (i) => version.data.readUInt32LE(fixed + 4 * i);
-  assert.deepEqual([word(2), word(3)], [(3 << 16) | 6, 0], 'file version 3.6.0.0');
-  assert.deepEqual([word(4), word(5)], [(3 << 16) | 6, 0], 'product version 3.6.0.0');
-  const text = version.data.toString('utf16le');
-  for (const [key, value] of [
-    ['FileDescription', 'Blackjack Quorvel'],
-    ['ProductName', 'Blackjack Quorvel'],
-    ['FileVersion', '3.6.0'],
-    ['ProductVersion', '3.6.0'],
-  ]) {
-    assert.match(text, new RegExp(`${key}\\u0000+${value.replace(/\./g, '\\.')}\\u0000`), key);
-  }
+  assertIconGroup(entries);
+  assertVersionRecord(entries);
 });

@@ -132,7 +132,6 @@ function useBrowser({ before, after, afterEach } = require('node:test')) {
     });
     await page.mouse.move(-1, -1);
     page.setDefaultTimeout(30000);
-    page.errors = [];
   };
 
   const releaseAll = async () => {

@@ -218,6 +218,50 @@ function startHost(display, folders, executable = testHost) {
   };
 }
 
+// The page's own sign that its start-up has finished.
+const PAGE_READY = `document.documentElement.dataset.ready === 'true'`;
+
+// Starts the test build and waits for its first painted frame and the end of
+// the page's start-up; a host that gets no further is killed.
+async function startReadyHost(display, folders) {
+  const host = startHost(display, folders);
+  try {
+    await host.painted;
+    await host.until(PAGE_READY, 'finished start-up');
+  } catch (error) {
+    await host.kill();
+    throw error;
+  }
+  return host;
+}
+
+// Past the notice and the start screen with its stored values: the main view
+// in use.
+async function enterMainView(host) {
+  await host.evaluate(`(() => {
+    for (const id of ['disclaimerCheckbox', 'disclaimerAgreeBtn', 'startGameBtn']) document.getElementById(id).click();
+    return true;
+  })()`);
+  await host.until(`document.getElementById('mainGameView').inert === false`, 'main view in use');
+}
+
+// For a file whose tests start hosts of their own on the file's display
+// (given by a function, as it is made in a before hook):
+//   const startedHost = useTestHosts(() => display);
+//   const host = await startedHost(folders);   // ready, as startReadyHost
+// Every host started so is killed when its test ends, whatever happened.
+function useTestHosts(displayOf, { afterEach } = require('node:test')) {
+  const started = [];
+  afterEach(async () => {
+    for (const host of started.splice(0)) await host.kill();
+  });
+  return async (folders) => {
+    const host = await startReadyHost(displayOf(), folders);
+    started.push(host);
+    return host;
+  };
+}
+
 function x11(display, tool, args) {
   return execFileSync(tool, args, {
     env: { ...process.env, DISPLAY: display.name },
@@ -295,6 +339,10 @@ module.exports = {
   startDisplay,
   makeUserFolders,
   startHost,
+  startReadyHost,
+  enterMainView,
+  useTestHosts,
+  PAGE_READY,
   x11,
   mappedTopLevelWindows,
   webProcessesOf,

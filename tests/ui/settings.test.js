@@ -5,6 +5,7 @@ const { describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const { useBrowser, waitForReady } = require('../support/browser');
 const { tap } = require('../support/table');
+const { seededRandom } = require('../support/random');
 
 const session = useBrowser();
 
@@ -552,18 +553,6 @@ async function reload(page) {
 // Pairs each field's value before and after, for messages that show both.
 function threshold(before, after) {
   return before.map((value, i) => [value, after[i]]);
-}
-
-// A small, fast generator (mulberry32): the same seed gives the same texts.
-function seededRandom(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
 }
 
 function pick(random, list) {

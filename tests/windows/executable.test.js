@@ -8,19 +8,14 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const { repoRoot } = require('../support/documents');
-const { readPe, RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST } = require('./pe');
+const { readPe } = require('./pe');
+const { RT_GROUP_ICON, RT_VERSION, RT_MANIFEST, assertIconGroup, assertVersionRecord } = require('../support/resources');
 
 const buildDir = process.env.QUORVEL_WINDOWS_BUILD_DIR || path.join(repoRoot, 'build-windows');
 const distDir = path.join(buildDir, 'dist');
 const program = path.join(distDir, 'blackjack-quorvel.exe');
-const ICON_SIZES = [16, 24, 32, 48, 64, 256];
 
 const image = readPe(fs.readFileSync(program));
-
-function pngSize(bytes) {
-  assert.equal(bytes.subarray(1, 4).toString('latin1'), 'PNG');
-  return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
-}
 
 test('a 64-bit program of the graphical subsystem', () => {
   assert.equal(image.machine, 0x8664, 'IMAGE_FILE_MACHINE_AMD64');
@@ -41,43 +36,13 @@ test('imports only DLLs of Windows itself', () => {
 });
 
 test('the version record says 3.6.0.0 with its four strings', () => {
-  const [version, ...more] = image.resources.filter((r) => r.type === RT_VERSION);
-  assert.ok(version, 'a version record');
-  assert.equal(more.length, 0, 'one version record');
-  const fixed = version.data.indexOf(Buffer.from([0xbd, 0x04, 0xef, 0xfe]));
-  assert.ok(fixed > 0, 'fixed file information present');
-  const word = (i) => version.data.readUInt32LE(fixed + 4 * i);
-  assert.deepEqual([word(2), word(3)], [(3 << 16) | 6, 0], 'file version 3.6.0.0');
-  assert.deepEqual([word(4), word(5)], [(3 << 16) | 6, 0], 'product version 3.6.0.0');
-  const text = version.data.toString('utf16le');
-  for (const [key, value] of [
-    ['FileDescription', 'Blackjack Quorvel'],
-    ['ProductName', 'Blackjack Quorvel'],
-    ['FileVersion', '3.6.0'],
-    ['ProductVersion', '3.6.0'],
-  ]) {
-    assert.match(text, new RegExp(`${key}\\u0000+${value.replace(/\./g, '\\.')}\\u0000`), key);
-  }
+  assert.equal(image.resources.filter((r) => r.type === RT_VERSION).length, 1, 'one version record');
+  assertVersionRecord(image.resources);
 });
 
 test('the icon group holds six 32-bit images from 16 to 256 pixels', () => {
-  const groups = image.resources.filter((r) => r.type === RT_GROUP_ICON);
-  assert.equal(groups.length, 1, 'one icon group');
-  const group = groups[0].data;
-  assert.equal(group.readUInt16LE(2), 1, 'an icon, not a cursor');
-  const icons = new Map(image.resources.filter((r) => r.type === RT_ICON).map((r) => [r.name, r.data]));
-  const count = group.readUInt16LE(4);
-  const sizes = [];
-  for (let i = 0; i < count; i++) {
-    const entry = 6 + i * 14;
-    const size = group[entry] || 256;
-    assert.equal(group.readUInt16LE(entry + 6), 32, `${size}px image is 32-bit`);
-    const icon = icons.get(group.readUInt16LE(entry + 12));
-    assert.ok(icon, `${size}px image present`);
-    assert.deepEqual(pngSize(icon), [size, size]);
-    sizes.push(size);
-  }
-  assert.deepEqual(sizes, ICON_SIZES);
+  assert.equal(image.resources.filter((r) => r.type === RT_GROUP_ICON).length, 1, 'one icon group');
+  assertIconGroup(image.resources);
 });
 
 test('the manifest asks for per-monitor DPI awareness and no elevation', () => {

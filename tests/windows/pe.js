@@ -82,4 +82,4 @@ function readPe(bytes) {
   return { machine, subsystem, sections, imports, resources };
 }
 
-module.exports = { readPe, RT_ICON: 3, RT_GROUP_ICON: 14, RT_VERSION: 16, RT_MANIFEST: 24 };
+module.exports = { readPe };
