@@ -267,6 +267,10 @@ describe('the page keeps the shoe', () => {
       if (line === 'navigation allowed quorvel://app/?after-keys') break;
     }
     assert.deepEqual(decisions, ['navigation allowed quorvel://app/?after-keys']);
+    // The next test navigates from here: a script run while this load is
+    // still replacing the document could land in the old one and be lost.
+    await host().until(`location.search === '?after-keys' && ${PAGE_READY} && window.__stillHere === undefined`,
+      'page loaded at ?after-keys');
     // The two menu keys asked for the context menu, outside any field: none shows.
     assert.deepEqual(host().takeUnclaimed('context-menu ').map((line) => line.replace(/offered \d+ /, '')),
       ['context-menu shows none', 'context-menu shows none']);
@@ -280,9 +284,13 @@ describe('the page keeps the shoe', () => {
       'quorvel://app/%E0%A4%A',
       'quorvel://app/a/b/',
     ];
+    await host().until(PAGE_READY, 'a settled page to navigate from');
     for (const address of addresses) {
       await host().evaluate(`(location.href = ${JSON.stringify(address)}, true)`);
-      assert.equal(await host().report('navigation '), `navigation allowed ${address}`);
+      const decision = await host().report('navigation ').catch((error) => {
+        throw new Error(`${error.message}, after going to ${address}`);
+      });
+      assert.equal(decision, `navigation allowed ${address}`);
       const page = await host().until(
         `location.href === ${JSON.stringify(address)} && ${PAGE_READY} && ({
           title: document.title,
