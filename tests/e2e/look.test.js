@@ -3,13 +3,13 @@
 // and at the minimum size, checked against the layout each must show, and the
 // header's symbols drawn by a real font. Captures go to the build folder
 // (captures/), never into the repository.
-const { test, before, after, describe } = require('node:test');
+const { test, before, describe } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 
-const { startDisplay, makeUserFolders, startReadyHost, enterMainView, x11, captureWindow } = require('../support/window');
+const { useMainViewHost, x11, captureWindow } = require('../support/window');
 const { repoRoot } = require('../support/documents');
 
 const buildDir = process.env.QUORVEL_BUILD_DIR || path.join(repoRoot, 'build');
@@ -17,25 +17,9 @@ const captureDir = path.join(buildDir, 'captures');
 
 const PANEL = 0x1e293b;
 
-let display;
-let folders;
-let host;
-let windowId;
-
-before(async () => {
-  display = await startDisplay();
-  folders = makeUserFolders();
-  host = await startReadyHost(display, folders);
-  windowId = await host.windowId;
-  await enterMainView(host);
-  assert.equal(await host.evaluate(`document.getElementById('mainGameView').inert`), false);
+const session = useMainViewHost();
+before(() => {
   fs.mkdirSync(captureDir, { recursive: true });
-});
-
-after(async () => {
-  if (host) await host.kill();
-  if (folders) folders.remove();
-  if (display) await display.stop();
 });
 
 // Page rectangles of the four panels and the header, in window pixels.
@@ -53,23 +37,23 @@ const PANEL_RECTS = `(() => {
 })()`;
 
 async function resizeTo(width, height) {
-  x11(display, 'xdotool', ['windowsize', String(windowId), String(width), String(height)]);
+  x11(session.display, 'xdotool', ['windowsize', String(session.windowId), String(width), String(height)]);
   // The page sees the new size once the window has been laid out again.
-  await host.until(`innerWidth === ${width} && innerHeight === ${height}`);
+  await session.host.until(`innerWidth === ${width} && innerHeight === ${height}`);
   await twoFrames();
 }
 
 // Two frames later the new state has been painted, ready for a capture.
 async function twoFrames() {
-  await host.evaluate(`window.quorvelFramesSeen = false,
+  await session.host.evaluate(`window.quorvelFramesSeen = false,
     requestAnimationFrame(() => requestAnimationFrame(() => { window.quorvelFramesSeen = true; })), true`);
-  await host.until('window.quorvelFramesSeen');
+  await session.host.until('window.quorvelFramesSeen');
 }
 
 function capture(name) {
-  const shot = captureWindow(display, windowId);
-  execFileSync('xwd', ['-silent', '-id', String(windowId), '-out', path.join(captureDir, `${name}.xwd`)], {
-    env: { ...process.env, DISPLAY: display.name },
+  const shot = captureWindow(session.display, session.windowId);
+  execFileSync('xwd', ['-silent', '-id', String(session.windowId), '-out', path.join(captureDir, `${name}.xwd`)], {
+    env: { ...process.env, DISPLAY: session.display.name },
   });
   return shot;
 }
@@ -82,7 +66,7 @@ function panelPixel(shot, rect) {
 describe('captures of the main view', () => {
   test('at 1180 by 820: the two-column board, panels in their places', async () => {
     await resizeTo(1180, 820);
-    const layout = await host.evaluate(PANEL_RECTS);
+    const layout = await session.host.evaluate(PANEL_RECTS);
     const shot = capture('main-1180x820');
     assert.deepEqual([shot.width, shot.height], [1180, 820]);
     assert.equal(layout.scrolls, false, 'the page does not scroll');
@@ -104,7 +88,7 @@ describe('captures of the main view', () => {
 
   test('at the minimum 480 by 640: one column in the order of the view, the page scrolling', async () => {
     await resizeTo(480, 640);
-    const layout = await host.evaluate(PANEL_RECTS);
+    const layout = await session.host.evaluate(PANEL_RECTS);
     const shot = capture('main-480x640');
     assert.deepEqual([shot.width, shot.height], [480, 640]);
     assert.equal(layout.scrolls, true, 'the page scrolls');
@@ -127,7 +111,7 @@ describe('symbols', () => {
   test('the Help and Settings symbols are drawn by a font', async () => {
     await resizeTo(1180, 820);
     const glyph = async (text) => {
-      await host.evaluate(`(() => {
+      await session.host.evaluate(`(() => {
         const probe = document.getElementById('symbolProbe') ||
           document.body.appendChild(Object.assign(document.createElement('span'), { id: 'symbolProbe' }));
         probe.textContent = ${JSON.stringify(text)};
@@ -136,7 +120,7 @@ describe('symbols', () => {
         return true;
       })()`);
       await twoFrames();
-      const shot = captureWindow(display, windowId);
+      const shot = captureWindow(session.display, session.windowId);
       const pixels = [];
       for (let y = 0; y < 80; y++) pixels.push(...shot.pixels.slice(y * shot.width, y * shot.width + 80));
       return pixels;
@@ -148,6 +132,6 @@ describe('symbols', () => {
     assert.ok(inked(help) > 50 && inked(settings) > 50, 'both symbols leave ink');
     assert.notDeepEqual(help, missing, '❔ is drawn as a missing glyph');
     assert.notDeepEqual(settings, missing, '⚙ is drawn as a missing glyph');
-    await host.evaluate(`document.getElementById('symbolProbe').remove(), true`);
+    await session.host.evaluate(`document.getElementById('symbolProbe').remove(), true`);
   });
 });

@@ -11,9 +11,7 @@ const path = require('node:path');
 
 const {
   startDisplay,
-  makeUserFolders,
-  startReadyHost,
-  enterMainView,
+  useMainViewHost,
   PAGE_READY,
   x11,
   mappedTopLevelWindows,
@@ -31,19 +29,12 @@ after(async () => {
   if (display) await display.stop();
 });
 
-// One host for a group of tests, started before and killed after them.
+// One host for a group of tests, started before and killed after them. The
+// only navigation before the tests is the main document's own.
 function useHost() {
-  const session = {};
-  before(async () => {
-    session.folders = makeUserFolders();
-    session.host = await startReadyHost(display, session.folders);
-    session.windowId = await session.host.windowId;
+  const session = useMainViewHost(() => display);
+  before(() => {
     assert.deepEqual(session.host.takeUnclaimed('navigation '), ['navigation allowed quorvel://app/']);
-    await enterMainView(session.host);
-  });
-  after(async () => {
-    if (session.host) await session.host.kill();
-    if (session.folders) session.folders.remove();
   });
   return session;
 }

@@ -1,22 +1,15 @@
 #include "documents.h"
 
+#include "site_file.h"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace quorvel {
 namespace {
-
-std::string readSiteFile(const std::string& name) {
-    std::ifstream in(std::string(QUORVEL_SITE_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
 
 struct ResolveCase {
     std::string request;

@@ -1,24 +1,16 @@
 #include "shell_policy.h"
 
+#include "site_file.h"
 #include "web_view_policy.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace quorvel {
 namespace {
-
-std::string readSiteFile(const std::string& name) {
-    std::ifstream in(std::string(QUORVEL_SITE_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
 
 struct AddressCase {
     std::string url;

@@ -3,18 +3,9 @@
 // draws through its context's own Math, so a context given a copy of Math
 // with another `random` draws from that source and from nothing else.
 
-// A small seeded generator (mulberry32): uniform in [0, 1), the same
-// sequence for the same seed.
-function seededRandom(seed) {
-  let a = seed >>> 0;
-  return function random() {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
+// The seeded generator of the index-play derivation (mulberry32): uniform in
+// [0, 1), the same sequence for the same seed.
+const { seededRandom } = require('../../tools/index-plays/method');
 
 // A source that gives exactly these values, in order, and fails loudly when
 // asked for more; `drawn` tells how many were taken.

@@ -262,6 +262,31 @@ function useTestHosts(displayOf, { afterEach } = require('node:test')) {
   };
 }
 
+// For a group of tests that share one host, in the main view:
+//   const session = useMainViewHost(() => display);   // on the file's display
+//   const session = useMainViewHost();                // on a display of its own
+//   session.host, session.windowId, session.folders   // set before the group
+//   session.display                                   // the one of its own
+// The host is killed, its folders removed and its own display stopped after
+// the group. A display of its own is started in the same hook as the host,
+// so the one is there before the other starts whatever order hooks run in.
+function useMainViewHost(displayOf = null, { before, after } = require('node:test')) {
+  const session = {};
+  before(async () => {
+    if (displayOf === null) session.display = await startDisplay();
+    session.folders = makeUserFolders();
+    session.host = await startReadyHost(displayOf === null ? session.display : displayOf(), session.folders);
+    session.windowId = await session.host.windowId;
+    await enterMainView(session.host);
+  });
+  after(async () => {
+    if (session.host) await session.host.kill();
+    if (session.folders) session.folders.remove();
+    if (session.display) await session.display.stop();
+  });
+  return session;
+}
+
 function x11(display, tool, args) {
   return execFileSync(tool, args, {
     env: { ...process.env, DISPLAY: display.name },
@@ -342,6 +367,7 @@ module.exports = {
   startReadyHost,
   enterMainView,
   useTestHosts,
+  useMainViewHost,
   PAGE_READY,
   x11,
   mappedTopLevelWindows,

@@ -492,9 +492,7 @@ describe('layout and look', () => {
       ['#trainingFeedback', 'fontWeight', '700'],
       ['#trainingFeedback', 'textAlign', 'center'],
     ];
-    const actual = await page.evaluate((list) =>
-      list.map(([selector, property]) => getComputedStyle(document.querySelector(selector))[property]), cases);
-    cases.forEach(([selector, property, value], i) => assert.equal(actual[i], value, `${selector} ${property}`));
+    await assertStyles(page, cases);
 
     // Hover: brighter at once, raised by 2 px once the movement has run.
     await page.hover('#trainingHitBtn');
@@ -524,9 +522,7 @@ describe('layout and look', () => {
       ['.mistake-entry', 'borderTopColor', 'rgba(255, 255, 255, 0.12)'],
       ['.mistake-entry', 'borderTopLeftRadius', '6px'],
     ];
-    const actual = await page.evaluate((list) =>
-      list.map(([selector, property]) => getComputedStyle(document.querySelector(selector))[property]), cases);
-    cases.forEach(([selector, property, value], i) => assert.equal(actual[i], value, `${selector} ${property}`));
+    await assertStyles(page, cases);
   });
 
   test('a window too low for the panel: its box scrolls, the page does not', async () => {
@@ -600,6 +596,14 @@ function review(page) {
     entries: [...document.querySelectorAll('#mistakeReviewList .mistake-entry')].map((entry) =>
       [...entry.children].map((line) => line.textContent)),
   }));
+}
+
+// Each [selector, property, value]: the computed property of the first
+// element the selector finds is that value.
+async function assertStyles(page, cases) {
+  const actual = await page.evaluate((list) =>
+    list.map(([selector, property]) => getComputedStyle(document.querySelector(selector))[property]), cases);
+  cases.forEach(([selector, property, value], i) => assert.equal(actual[i], value, `${selector} ${property}`));
 }
 
 function shown(page, selector) {

@@ -4,23 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../host/site_file.h"
 #include "webview2_options.h"
 
 namespace quorvel::webview2 {
 namespace {
-
-std::string readSiteFile(const std::string& name) {
-    std::ifstream in(std::string(QUORVEL_SITE_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
 
 LPWSTR taskCopy(std::wstring_view text) {
     auto* copy = static_cast<LPWSTR>(CoTaskMemAlloc((text.size() + 1) * sizeof(wchar_t)));
