@@ -183,6 +183,7 @@ function suggestedPlayView(session, tc) {
   return view;
 }
 
+// Returns the play shown, for the EV row that follows it in the render.
 function renderSuggestedPlay() {
   const tc = trueCount();
   const view = suggestedPlayView(state, tc);
@@ -197,4 +198,5 @@ function renderSuggestedPlay() {
   action.textContent = view.action;
   action.className = view.actionClass ? 'advisor-result-action ' + view.actionClass : 'advisor-result-action';
   document.getElementById('advisorNote').textContent = view.note;
+  return view.action;
 }

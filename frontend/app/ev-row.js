@@ -226,9 +226,10 @@ function paintEvRow() {
   }
 }
 
-// Part of the render cycle, after the Suggested Play box. Asks the worker
-// only when the position has changed; the same position keeps its values.
-function renderEvRow() {
+// Part of the render cycle, after the Suggested Play box, with the play that
+// box shows. Asks the worker only when the position has changed; the same
+// position keeps its values.
+function renderEvRow(label) {
   const row = evRowDom().row;
   if (row.hidden !== !evRowShown) row.hidden = !evRowShown;
   if (!evRowShown) {
@@ -243,8 +244,6 @@ function renderEvRow() {
     paintEvRow();
     return;
   }
-  // The Suggested Play box was written just before, in the same render.
-  const label = document.getElementById('advisorAction').textContent;
   const key = evRequestKey(request);
   if (evCurrent !== null && evCurrent.key === key) {
     evCurrent.label = label;
@@ -262,7 +261,7 @@ function renderEvRow() {
 function setEvRowShown(shown) {
   evRowShown = shown;
   document.getElementById('evToggle').checked = shown;
-  renderEvRow();
+  render();
 }
 
 // Read once at start-up, before the first render.

@@ -175,6 +175,5 @@ function render() {
   renderCompositionCheck();
   renderLastCards();
   renderHandChips();
-  renderSuggestedPlay();
-  renderEvRow();
+  renderEvRow(renderSuggestedPlay());
 }
