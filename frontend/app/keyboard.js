@@ -53,7 +53,7 @@ function isFormField(element) {
 
 function keyPlace(event) {
   return {
-    overlay: overlayIds.some((id) => !document.getElementById(id).hidden),
+    overlay: openOverlay() !== null,
     field: isFormField(document.activeElement),
     training: document.getElementById('mainGameView').classList.contains('training-active'),
     modifier: event.ctrlKey || event.altKey || event.metaKey,
