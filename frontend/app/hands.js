@@ -1,15 +1,16 @@
-'use strict';
 // Hand totals, dealer completion and the round verdict. Nothing here keeps
 // state: every render judges the hands afresh, so the verdict follows undo,
 // new rounds and hand switches by itself.
+import { QuorvelRules } from './engines.js';
+import { computeHandValue } from './cards.js';
 
 // Exactly two cards worth 21, whoever holds them and whether or not the hand
 // came from a split. Three cards making 21 are never a natural.
-function isNaturalBlackjack(hand) {
+export function isNaturalBlackjack(hand) {
   return hand.length === 2 && computeHandValue(hand).total === 21;
 }
 
-function handTotalDisplay(hand, checkBlackjack) {
+export function handTotalDisplay(hand, checkBlackjack) {
   const { total, soft } = computeHandValue(hand);
   const blackjack = Boolean(checkBlackjack) && isNaturalBlackjack(hand);
   let text;
@@ -19,20 +20,21 @@ function handTotalDisplay(hand, checkBlackjack) {
   return { text, bust: total > 21, blackjack };
 }
 
-// Whether the dealer has stopped drawing. Only the soft-17 rule matters; any
-// ruleset key other than the two hit-soft-17 keys stands on soft 17.
-function dealerHandComplete(dealerHand, ruleset) {
+// Whether the dealer has stopped drawing. Only the soft-17 rule matters; a
+// ruleset key the rule engine does not know plays as its default, which
+// stands on soft 17.
+export function dealerHandComplete(dealerHand, ruleset) {
   const { total, soft } = computeHandValue(dealerHand);
   if (total > 21) return true;
   if (total < 17) return false;
-  if (total === 17 && soft && (ruleset === 'h17' || ruleset === 'enhc_h17')) return false;
+  if (total === 17 && soft && QuorvelRules.getRuleset(ruleset).dealerSoft17 === 'hit') return false;
   return true;
 }
 
 // The verdict for the active hand against the dealer's hand, as { text, kind },
 // or null while the cards entered so far decide nothing. The first rule that
 // applies decides.
-function roundVerdict(hand, dealerHand, ruleset) {
+export function roundVerdict(hand, dealerHand, ruleset) {
   if (hand.length < 2 || dealerHand.length === 0) return null;
   const player = computeHandValue(hand).total;
   if (player > 21) return { text: 'Lose — Bust', kind: 'lose' };
@@ -57,28 +59,4 @@ function roundVerdict(hand, dealerHand, ruleset) {
   if (player > dealer) return { text: 'Win', kind: 'win' };
   if (player < dealer) return { text: 'Lose', kind: 'lose' };
   return { text: 'Push', kind: 'push' };
-}
-
-function writeHandTotal(element, display) {
-  element.textContent = display.text;
-  element.classList.toggle('bust', display.bust);
-  element.classList.toggle('blackjack', display.blackjack);
-}
-
-function renderHandTotals() {
-  const view = tableView();
-  writeHandTotal(view.myHandTotal, handTotalDisplay(activeHand(), true));
-  writeHandTotal(view.dealerHandTotal, handTotalDisplay(state.dealerHand, true));
-}
-
-function renderRoundResult() {
-  const banner = tableView().roundResult;
-  const verdict = roundVerdict(activeHand(), state.dealerHand, state.ruleset);
-  if (verdict === null) {
-    banner.className = 'round-result';
-    banner.textContent = '';
-  } else {
-    banner.className = `round-result show ${verdict.kind}`;
-    banner.textContent = verdict.text;
-  }
 }

@@ -67,8 +67,17 @@ function loadController() {
   return { context, get };
 }
 
+// A file the build made on the way to the documents, by its path under the
+// build tree's bundle folder (QUORVEL_BUILD_DIR, default build): the EV
+// worker's script, which the page carries as text, is "ev-worker.txt".
+function readBundle(name) {
+  const buildDir = process.env.QUORVEL_BUILD_DIR || path.join(repoRoot, 'build');
+  return fs.readFileSync(path.join(buildDir, 'generated', 'bundles', name), 'utf8');
+}
+
 module.exports = {
   ENGINE_ORDER,
+  readBundle,
   repoRoot,
   siteDir,
   readDocument,
