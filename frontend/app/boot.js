@@ -7,7 +7,7 @@ import { attachBetInput, renderCurrency } from './guidance-view.js';
 import { buildChoiceLists } from './choice-lists.js';
 import { onChange } from './changes.js';
 import { attachRestoreDefaults, buildDeviationRows, renderThresholdInputs } from './deviation-panel.js';
-import { isEvRowShown, loadEvRowShown } from './ev-row.js';
+import { buildEvRowEntries, isEvRowShown, loadEvRowShown } from './ev-row.js';
 import { attachHelpHandlers } from './help-panel.js';
 import { attachKeyboardEntry, startKeyEntryOnMyCards } from './keyboard.js';
 import { attachOverlayFocusHandling } from './overlays.js';
@@ -78,6 +78,7 @@ function startPage() {
   // The training engine reaches basic strategy through this global name.
   globalThis.QuorvelGetBasicAction = getBasicAction;
   buildChoiceLists();
+  buildEvRowEntries();
   attachControls();
   onChange(onStateChange);
 

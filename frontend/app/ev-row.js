@@ -34,6 +34,24 @@ export function loadEvRowShown(shown) {
   evRowShown = shown;
 }
 
+// One entry per option, in the row's order: its name, then its value.
+export function buildEvRowEntries() {
+  const entries = evOptions.map((option) => {
+    const entry = document.createElement('span');
+    entry.id = option.id;
+    entry.className = 'ev-entry';
+    const name = document.createElement('span');
+    name.className = 'ev-name';
+    name.textContent = option.label;
+    const value = document.createElement('span');
+    value.className = 'ev-value';
+    value.textContent = EV_NOT_OPEN;
+    entry.append(name, ' ', value);
+    return entry;
+  });
+  document.querySelector('#evRow .ev-entries').replaceChildren(...entries);
+}
+
 function evChannelNow() {
   if (evChannel === null) {
     evChannel = createEvChannel(startEvWorker, onEvAnswer, () => {
