@@ -69,7 +69,8 @@ std::string contentSecurityPolicy(const std::string& scriptHashes, const std::st
 
 std::optional<std::string> assembleMainDocument(std::string_view templateText,
                                                 const SourceReader& readStyle,
-                                                const SourceReader& readScript, std::string* error) {
+                                                const SourceReader& readScript,
+                                                std::string* error) {
     std::string out;
     std::string scriptHashes;
     std::string styleHashes;

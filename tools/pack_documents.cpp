@@ -1,8 +1,9 @@
 // Build-time packer. Reads the user-interface documents, assembles the main
 // document (its styles from the source folder, its script from the bundle
-// folder, where the build has bundled the module the template names), writes the finished documents into the site folder (uncompressed,
-// for the browser tests) and generates the C++ table of Brotli-compressed
-// documents compiled into the host. With --raw it embeds files uncompressed
+// folder, where the build has bundled the module the template names), writes
+// the finished documents into the site folder (uncompressed, for the browser
+// tests) and generates the C++ table of Brotli-compressed documents compiled
+// into the host. With --raw it embeds files uncompressed
 // (the window icons). Outputs are written only after everything else
 // succeeded, each whole or not at all (output_file.h), and any failed write
 // fails the run: a full disk must not leave a cut-off document to be packed.
