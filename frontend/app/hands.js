@@ -1,6 +1,6 @@
-// Hand totals, dealer completion and the round verdict. Nothing here keeps
-// state: every render judges the hands afresh, so the verdict follows undo,
-// new rounds and hand switches by itself.
+// Hand totals, what a hand may do, dealer completion and the round verdict.
+// Nothing here keeps state: every render judges the hands afresh, so the
+// verdict follows undo, new rounds and hand switches by itself.
 import { QuorvelRules } from './engines.js';
 import { computeHandValue } from './cards.js';
 
@@ -18,6 +18,29 @@ export function handTotalDisplay(hand, checkBlackjack) {
   else if (soft) text = `${total - 10}/${total}`;
   else text = String(total);
   return { text, bust: total > 21, blackjack };
+}
+
+// What a hand may do at the table: the one decision that the Suggested Play,
+// the EV row and the split button share, so that no panel offers a play
+// another one rules out. A busted hand has no play at all. Doubling takes the
+// first two cards, and on a hand made by a split needs double after split.
+// A round has one split: a pair on a split hand is only a two-card total.
+export function handOptions(hand, splitHand, dasAllowed) {
+  const live = computeHandValue(hand).total <= 21;
+  const twoCards = hand.length === 2;
+  return {
+    stand: live,
+    hit: live,
+    double: twoCards && !(splitHand && dasAllowed === false),
+    split: twoCards && !splitHand && hand[0] === hand[1],
+  };
+}
+
+// The options of a session's active hand; its hands come from a split
+// whenever there are two.
+export function activeHandOptions(session) {
+  const hand = session.myHands[session.activeHandIndex] || [];
+  return handOptions(hand, session.myHands.length > 1, session.dasAllowed);
 }
 
 // Whether the dealer has stopped drawing. Only the soft-17 rule matters; a

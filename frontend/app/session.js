@@ -9,6 +9,7 @@ import { QuorvelCount } from './engines.js';
 import { cardOrder } from './cards.js';
 import { defaultCurrency } from './catalog.js';
 import { reportChange } from './changes.js';
+import { handOptions } from './hands.js';
 
 function emptyRankCounts() {
   const counts = {};
@@ -100,12 +101,9 @@ export function undo() {
   reportChange({ kind: 'table' });
 }
 
-// One split per round, of exactly two equal rank tokens. Also decides whether
-// the split button is offered.
+// One split per round, of exactly two equal rank tokens.
 export function canSplitHands(myHands) {
-  if (myHands.length !== 1) return false;
-  const hand = myHands[0];
-  return hand.length === 2 && hand[0] === hand[1];
+  return myHands.length === 1 && handOptions(myHands[0], false, true).split;
 }
 
 export function splitCurrentHand() {

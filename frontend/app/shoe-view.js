@@ -25,7 +25,7 @@ export function renderPenetration(session) {
   line.textContent = info.text;
   line.className = info.stateClass ? 'penetration-row ' + info.stateClass : 'penetration-row';
 
-  const meter = advantageMeter(session.numDecks, session.cardsSeen, session.runningCount, session.ruleset);
+  const meter = advantageMeter(session.numDecks, session.cardsSeen, session.runningCount, session.ruleset, session.system);
   document.getElementById('shoeQualityPointer').style.left = meter.pointer + '%';
   const value = document.getElementById('shoeAdvantageValue');
   value.textContent = meter.text;

@@ -5,8 +5,8 @@
 import { QuorvelCount } from './engines.js';
 import { cardLabel, cardOrder, computeHandValue, rankGroup } from './cards.js';
 import { formatOneDecimal, formatShortest, formatSigned } from './format.js';
-import { handTotalDisplay, roundVerdict } from './hands.js';
-import { canSplitHands, newRound, recordCard, splitCurrentHand, switchActiveHand, undo } from './session.js';
+import { activeHandOptions, handTotalDisplay, roundVerdict } from './hands.js';
+import { newRound, recordCard, splitCurrentHand, switchActiveHand, undo } from './session.js';
 
 // The elements drawn here, looked up once on first use: the page's script
 // runs after its markup, before anyone may touch the document.
@@ -135,7 +135,7 @@ function renderHandTabs(session) {
 }
 
 function renderSplitButton(session) {
-  tableElements().splitBtn.hidden = !canSplitHands(session.myHands);
+  tableElements().splitBtn.hidden = !activeHandOptions(session).split;
 }
 
 function handChip(text, extraClass) {
