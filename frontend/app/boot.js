@@ -1,13 +1,14 @@
 // The page's entry and its one wiring: it starts the page and connects the
 // pieces. State modules report each change (changes.js); this module stores
 // what must outlive the window, does what the kind of change needs besides,
-// and runs the render cycle. Views read state and write elements; nothing else
-// redraws.
-import { attachBetInput, renderCurrency } from './guidance-view.js';
-import { buildChoiceLists } from './choice-lists.js';
+// and runs the render cycle of the main view, whose views read state and
+// write elements. (The drill, the overlays and the EV row's late answers
+// redraw only their own elements, on their own events.)
 import { onChange } from './changes.js';
+import { buildChoiceLists } from './choice-lists.js';
 import { attachRestoreDefaults, buildDeviationRows, renderThresholdInputs } from './deviation-panel.js';
 import { buildEvRowEntries, isEvRowShown, loadEvRowShown } from './ev-row.js';
+import { attachBetInput, renderCurrency } from './guidance-view.js';
 import { attachHelpHandlers } from './help-panel.js';
 import { attachKeyboardEntry, startKeyEntryOnMyCards } from './keyboard.js';
 import { attachOverlayFocusHandling } from './overlays.js';
