@@ -52,8 +52,13 @@ if(CMAKE_CROSSCOMPILING)
   set_tests_properties(program PROPERTIES ENVIRONMENT
     "QUORVEL_WINE=${CMAKE_CROSSCOMPILING_EMULATOR};QUORVEL_WINDOWS_BUILD_DIR=${CMAKE_BINARY_DIR}")
 
+  # The product executable run end to end against the stand-in runtime.
+  add_test(NAME window COMMAND ${NODE} --test ${CMAKE_CURRENT_LIST_DIR}/window.test.js)
+  set_tests_properties(window PROPERTIES TIMEOUT 900 ENVIRONMENT
+    "QUORVEL_WINE=${CMAKE_CROSSCOMPILING_EMULATOR};QUORVEL_WINDOWS_BUILD_DIR=${CMAKE_BINARY_DIR};QUORVEL_STANDIN_DLL=$<TARGET_FILE:standin_webview2>;QUORVEL_START_DETACHED=$<TARGET_FILE:start_detached>")
+
   # No offer to install Wine's .NET and HTML engines into the prefix.
-  set_tests_properties(wine-prefix host webview2 program PROPERTIES ENVIRONMENT_MODIFICATION
+  set_tests_properties(wine-prefix host webview2 program window PROPERTIES ENVIRONMENT_MODIFICATION
     "WINEPREFIX=set:${WINE_PREFIX};WINEARCH=set:win64;WINEDEBUG=set:-all;WINEDLLOVERRIDES=set:mscoree,mshtml=")
-  set_tests_properties(host webview2 program PROPERTIES FIXTURES_REQUIRED wine)
+  set_tests_properties(host webview2 program window PROPERTIES FIXTURES_REQUIRED wine)
 endif()

@@ -625,6 +625,7 @@ void letGo(Handler* handler) {
 }
 
 Controller* current = nullptr;
+HWND window = nullptr;
 
 }  // namespace
 
@@ -634,6 +635,13 @@ Controller* currentController() {
 
 void setCurrentController(Controller* controller) {
     current = controller;
+    if (controller != nullptr) {
+        window = GetAncestor(controller->parent(), GA_ROOT);
+    }
+}
+
+HWND programWindow() {
+    return window;
 }
 
 // ---- environment ----------------------------------------------------------------
@@ -706,12 +714,12 @@ HRESULT Environment::browserVersion(LPWSTR* version) {
 
 HRESULT Environment::addExited(ICoreWebView2BrowserProcessExitedEventHandler* handler,
                                EventRegistrationToken* token) {
-    log("add-handler").with("event", "BrowserProcessExited");
+    log("add-handler").with("name", "BrowserProcessExited");
     return exited_.add(handler, token);
 }
 
 HRESULT Environment::removeExited(EventRegistrationToken token) {
-    log("remove-handler").with("event", "BrowserProcessExited");
+    log("remove-handler").with("name", "BrowserProcessExited");
     return exited_.remove(token);
 }
 
@@ -806,11 +814,11 @@ HRESULT Settings::get(const char* name, BOOL* value) {
 namespace {
 #define STANDIN_EVENT(table, Name, member)                                              \
     (table).add_##Name = [](auto* face, auto* handler, EventRegistrationToken* token) { \
-        log("add-handler").with("event", #Name);                                        \
+        log("add-handler").with("name", #Name);                                         \
         return self<WebView>(face)->member.add(handler, token);                         \
     };                                                                                  \
     (table).remove_##Name = [](auto* face, EventRegistrationToken token) {              \
-        log("remove-handler").with("event", #Name);                                     \
+        log("remove-handler").with("name", #Name);                                      \
         return self<WebView>(face)->member.remove(token);                               \
     }
 
@@ -1150,12 +1158,12 @@ HRESULT Controller::moveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON reason) {
 
 HRESULT Controller::addMoveFocusRequested(ICoreWebView2MoveFocusRequestedEventHandler* handler,
                                           EventRegistrationToken* token) {
-    log("add-handler").with("event", "MoveFocusRequested");
+    log("add-handler").with("name", "MoveFocusRequested");
     return moveFocusRequested_.add(handler, token);
 }
 
 HRESULT Controller::removeMoveFocusRequested(EventRegistrationToken token) {
-    log("remove-handler").with("event", "MoveFocusRequested");
+    log("remove-handler").with("name", "MoveFocusRequested");
     return moveFocusRequested_.remove(token);
 }
 

@@ -16,6 +16,8 @@
 //     other-origin, mistyped       a request for another origin, for a mistyped script
 //     focus-next, focus-previous   Tab past the last control, Shift+Tab past the first
 //     renderer-exit, browser-exit  the page's renderer or the browser process ends
+//     pause                        waits until a file named as the log plus ".go"
+//                                  appears: the test looks at the window meanwhile
 //     close                        the user closes the window
 #include <array>
 #include <cwchar>
@@ -264,6 +266,19 @@ void Script::awaitRecovery(Watch before) {
 
 void Script::run(const std::string& step) {
     log("step").with("name", step);
+    if (step == "close") {
+        PostMessageW(programWindow(), WM_CLOSE, 0, 0);
+        return;
+    }
+    if (step == "pause") {
+        const std::wstring go = variable(L"QUORVEL_STANDIN_LOG") + L".go";
+        log("paused");
+        waitFor("the test to look", [go] {
+            return GetFileAttributesW(go.c_str()) != INVALID_FILE_ATTRIBUTES &&
+                   DeleteFileW(go.c_str());
+        });
+        return;
+    }
     Controller* controller = currentController();
     if (controller == nullptr || controller->webview()->closed()) {
         log("step-skipped").with("name", step).with("why", "no open web view");
@@ -320,8 +335,6 @@ void Script::run(const std::string& step) {
         controller->closedByRuntime();
         environment->browserFailed();
         awaitRecovery(before);
-    } else if (step == "close") {
-        PostMessageW(GetAncestor(controller->parent(), GA_ROOT), WM_CLOSE, 0, 0);
     } else {
         log("step-unknown").with("name", step);
     }

@@ -178,5 +178,7 @@ class Controller final : public Object {
 // The controller made last, while it lives: the one the script drives.
 Controller* currentController();
 void setCurrentController(Controller* controller);
+// The program's window, once it has asked for a controller.
+HWND programWindow();
 
 }  // namespace standin
