@@ -461,6 +461,22 @@ test('an environment that keeps failing is tried a few times, then the error str
   assertCleanRun(entries);
 });
 
+test('a setting or a handler the runtime refuses: no page is shown, the error stream says why', async (t) => {
+  for (const refused of ['IsSwipeNavigationEnabled', 'ProcessFailed']) {
+    const run = startProgram(t, { standin: { REFUSE: refused } });
+    const { code, stderr } = await run.exit();
+    assert.equal(code, 101, refused);
+    assert.match(
+      stderr,
+      /^error while running Blackjack Quorvel: the WebView2 Runtime cannot set up the web view \(HRESULT 0x80004005\)\r?\n$/,
+      refused,
+    );
+    const entries = run.entries();
+    assert.deepEqual(ofEvent(entries, 'navigate'), [], `${refused}: no page without it`);
+    assertCleanRun(entries);
+  }
+});
+
 test('a runtime too old, started from a console: one line on the error stream and no box', async (t) => {
   const run = startProgram(t, { standin: { VERSION: '109.0.1518.78' } });
   const { code, stderr } = await run.exit();

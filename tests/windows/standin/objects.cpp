@@ -796,6 +796,9 @@ Settings::Settings()
 
 HRESULT Settings::put(const char* name, BOOL value) {
     log("setting").with("name", name).with("value", value != FALSE);
+    if (config().refused == name) {
+        return E_FAIL;
+    }
     values_[name] = value;
     return S_OK;
 }
@@ -815,6 +818,9 @@ namespace {
 #define STANDIN_EVENT(table, Name, member)                                              \
     (table).add_##Name = [](auto* face, auto* handler, EventRegistrationToken* token) { \
         log("add-handler").with("name", #Name);                                         \
+        if (config().refused == #Name) {                                                \
+            return E_FAIL;                                                              \
+        }                                                                               \
         return self<WebView>(face)->member.add(handler, token);                         \
     };                                                                                  \
     (table).remove_##Name = [](auto* face, EventRegistrationToken token) {              \

@@ -6,6 +6,8 @@
 //   QUORVEL_STANDIN_VERSION               the installed runtime's version, "none" for none
 //   QUORVEL_STANDIN_ENVIRONMENT_FAILURES  "count:hresult": so many environments fail so
 //   QUORVEL_STANDIN_CONTROLLER_FAILURE    "hresult": every controller fails so
+//   QUORVEL_STANDIN_REFUSE                a setting ("IsPinchZoomEnabled") or an event
+//                                         ("ProcessFailed") whose put or add fails with E_FAIL
 //   QUORVEL_STANDIN_EXIT_DELAY            ms from the last close to the browser process's
 //                                         exit, "never" for none
 //   QUORVEL_STANDIN_SCRIPT                what the page does once loaded, comma-separated:
@@ -77,6 +79,7 @@ Config readConfig() {
         start = end + 1;
     }
     config.bodies = variable(L"QUORVEL_STANDIN_BODIES");
+    config.refused = utf8(variable(L"QUORVEL_STANDIN_REFUSE"));
     return config;
 }
 

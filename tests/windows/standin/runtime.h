@@ -15,14 +15,21 @@ namespace standin {
 
 // Set by the test through the program's environment (QUORVEL_STANDIN_...).
 struct Config {
-    std::wstring version;               // VERSION: the installed runtime; "none" for no runtime
-    int environmentFailures = 0;        // ENVIRONMENT_FAILURES "count:hresult": the first
-    HRESULT environmentFailure = S_OK;  //   environments fail so
-    std::optional<HRESULT> controllerFailure;  // CONTROLLER_FAILURE: every controller fails so
-    std::optional<UINT> exitDelayMs;           // EXIT_DELAY: ms from the last close to the browser
-                                               //   process's exit; "never" for no exit
-    std::vector<std::string> script;           // SCRIPT: what the page does once loaded, in order
-    std::wstring bodies;                       // BODIES: folder for the bodies of the answers
+    // VERSION: the installed runtime; "none" for no runtime.
+    std::wstring version;
+    // ENVIRONMENT_FAILURES "count:hresult": the first environments fail so.
+    int environmentFailures = 0;
+    HRESULT environmentFailure = S_OK;
+    // CONTROLLER_FAILURE: every controller fails so.
+    std::optional<HRESULT> controllerFailure;
+    // EXIT_DELAY: ms from the last close to the browser process's exit; "never" for none.
+    std::optional<UINT> exitDelayMs;
+    // REFUSE: a setting or an event whose put or add fails.
+    std::string refused;
+    // SCRIPT: what the page does once loaded, in order.
+    std::vector<std::string> script;
+    // BODIES: the folder for the bodies of the answers.
+    std::wstring bodies;
 };
 const Config& config();
 
