@@ -742,6 +742,7 @@ class WebView2Shell final : public Shell {
             return report({"exactly one window is supported", ""});
         }
         webview2::clearRuntimeOverrides();
+        webview2::setDefaultBackground();
         Loader loader;
         if (std::optional<Failure> failure = loader.load()) {
             return report(*failure);

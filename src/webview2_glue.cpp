@@ -3,6 +3,7 @@
 #include <shlwapi.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <utility>
 #include <vector>
 
@@ -145,6 +146,13 @@ void clearRuntimeOverrides() {
     for (const wchar_t* name : kRuntimeOverrides) {
         SetEnvironmentVariableW(name, nullptr);
     }
+}
+
+void setDefaultBackground() {
+    wchar_t colour[9];
+    std::swprintf(colour, 9, L"FF%02X%02X%02X", kPageBackground.red, kPageBackground.green,
+                  kPageBackground.blue);
+    SetEnvironmentVariableW(kDefaultBackgroundVariable, colour);
 }
 
 HRESULT answerResourceRequest(const DocumentStore& documents, ICoreWebView2Environment* environment,

@@ -108,6 +108,13 @@ inline constexpr const wchar_t* kRuntimeOverrides[] = {
 };
 void clearRuntimeOverrides();
 
+// The runtime paints this colour (AARRGGBB, in hexadecimal) before the page
+// has painted. Read when the web view is made, earlier than the controller's
+// own DefaultBackgroundColor takes effect, it keeps the first frame from
+// flashing white. Set to the page's background.
+inline constexpr const wchar_t* kDefaultBackgroundVariable = L"WEBVIEW2_DEFAULT_BACKGROUND_COLOR";
+void setDefaultBackground();
+
 // Answers a request of the page from the packed documents (a 404 for an
 // address outside the app's origin).
 HRESULT answerResourceRequest(const DocumentStore& documents, ICoreWebView2Environment* environment,

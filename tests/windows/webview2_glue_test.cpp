@@ -723,6 +723,14 @@ TEST(WebView2Glue, RuntimeOverridesFromTheEnvironmentAreDropped) {
     SetEnvironmentVariableW(L"QUORVEL_UNRELATED", nullptr);
 }
 
+TEST(WebView2Glue, TheRuntimePaintsThePageBackgroundBeforeThePage) {
+    ASSERT_TRUE(SetEnvironmentVariableW(kDefaultBackgroundVariable, L"FFFFFFFF"));
+    setDefaultBackground();
+    wchar_t value[16];
+    ASSERT_EQ(GetEnvironmentVariableW(kDefaultBackgroundVariable, value, 16), 8u);
+    EXPECT_EQ(std::wstring(value), L"FF0F172A") << "opaque, the page's #0f172a";
+}
+
 TEST(WebView2Options, RegisterTheAppSchemeAsSecureWithItsHostForItsOwnOrigin) {
     ComPtr<ICoreWebView2EnvironmentOptions> options = makeEnvironmentOptions();
     EXPECT_EQ(options->AddRef(), 2u) << "one reference, the caller's";

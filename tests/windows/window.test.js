@@ -285,6 +285,7 @@ test('a whole session: the page served, every refusal, a dead page back once, th
   assert.equal(environment.result, '0x00000000');
   assert.match(environment.userDataFolder, /^C:\\users\\[^\\]+\\AppData\\Local\\Blackjack Quorvel$/);
   assert.equal(environment.targetVersion, MINIMUM_RUNTIME);
+  assert.equal(environment.defaultBackground, 'FF0F172A', "the runtime's first frame in the page's colour");
   assert.equal(environment.browserArguments, '');
   assert.deepEqual(environment.schemes, [
     { name: 'quorvel', treatAsSecure: true, hasAuthorityComponent: true, allowedOrigins: ['quorvel://app'] },

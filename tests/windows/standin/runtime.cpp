@@ -469,6 +469,7 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2Enviro
         entry.with("attempt", attempt)
             .with("browserFolder", browserFolder)
             .with("userDataFolder", dataFolder)
+            .with("defaultBackground", variable(L"WEBVIEW2_DEFAULT_BACKGROUND_COLOR"))
             .withHresult("result", result);
         logOptions(entry, options);
     }
