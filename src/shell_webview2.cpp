@@ -338,11 +338,11 @@ HRESULT MainWindow::onEnvironment(HRESULT result, ICoreWebView2Environment* crea
     if (SUCCEEDED(webview2::queryInterface(environment.Get(), IID_ICoreWebView2Environment5,
                                            exitNotice)) &&
         FAILED(exitNotice->add_BrowserProcessExited(
-            BrowserProcessExited::make([this](ICoreWebView2Environment* sender,
+            // Removed with the environment it was added to, so it only ever
+            // speaks for the one in use.
+            BrowserProcessExited::make([this](ICoreWebView2Environment*,
                                               ICoreWebView2BrowserProcessExitedEventArgs*) {
-                if (sender == environment.Get()) {
-                    browserExited = true;
-                }
+                browserExited = true;
                 return S_OK;
             }).Get(),
             &exitToken))) {
