@@ -357,7 +357,7 @@ async function main() {
 }
 
 // The shoe, the in-page timing and the figures are shared with bench/ev-row.js.
-module.exports = { dealShoe, installActionTargets, timeActionsInPage, serveIsolated, summary, percentile, bestOfRuns, option };
+module.exports = { dealShoe, keyPresses, installActionTargets, timeActionsInPage, serveIsolated, summary, percentile, bestOfRuns, option };
 
 if (require.main === module) {
   main().catch((error) => {

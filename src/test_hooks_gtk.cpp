@@ -13,6 +13,9 @@ struct Hooks {
     WebKitWebView* view;
     bool loaded = false;
     bool painted = false;
+    // While set, every key press reaching the window and every frame drawn
+    // is reported, for the tap-to-frame benchmark.
+    bool reportFrames = false;
 };
 
 void say(const std::string& line) {
@@ -42,6 +45,20 @@ gboolean onDraw(GtkWidget*, cairo_t*, gpointer data) {
     if (hooks->loaded && !hooks->painted) {
         hooks->painted = true;
         say("painted " + std::to_string(g_get_monotonic_time() * 1000));
+    } else if (hooks->reportFrames) {
+        say("drawn " + std::to_string(g_get_monotonic_time() * 1000));
+    }
+    return FALSE;
+}
+
+// Runs before the window hands the key to the web view: the moment the key
+// reached the program. The X server's own time of the event (milliseconds)
+// comes with it.
+gboolean onKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
+    if (static_cast<Hooks*>(data)->reportFrames) {
+        const char* name = gdk_keyval_name(event->keyval);
+        say("key " + std::string(name != nullptr ? name : "?") + " " +
+            std::to_string(g_get_monotonic_time() * 1000) + " " + std::to_string(event->time));
     }
     return FALSE;
 }
@@ -92,6 +109,9 @@ gboolean onCommand(GIOChannel* channel, GIOCondition condition, gpointer data) {
         const std::string script = command.substr(5);
         webkit_web_view_evaluate_javascript(hooks->view, script.c_str(), -1, nullptr, nullptr,
                                             nullptr, onEvaluated, nullptr);
+    } else if (command == "frames on" || command == "frames off") {
+        hooks->reportFrames = command == "frames on";
+        say(command);
     } else if (command == "close") {
         gtk_window_close(hooks->window);
     } else if (!command.empty()) {
@@ -136,6 +156,7 @@ void attach(GtkWindow* window, WebKitWebView* view) {
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), hooks);
     g_signal_connect_after(view, "draw", G_CALLBACK(onDraw), hooks);
     g_signal_connect(window, "realize", G_CALLBACK(onRealize), hooks);
+    g_signal_connect(window, "key-press-event", G_CALLBACK(onKeyPress), hooks);
     g_signal_connect(webkit_web_view_get_context(view), "download-started",
                      G_CALLBACK(onDownloadStarted), nullptr);
     GIOChannel* input = g_io_channel_unix_new(0);

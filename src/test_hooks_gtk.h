@@ -7,9 +7,14 @@
 //                              ("navigation refused <uri>", "context-menu none",
 //                              "download refused <uri>", ...; see shell_gtk.cpp)
 //   download ended <how>       "cancelled", "failed <reason>" or "written <file>"
+//   key <name> <monotonic ns> <X time ms>   while frames are reported: a key
+//                              press as it reaches the window
+//   drawn <monotonic ns>       while frames are reported: each later frame drawn
 // and reads commands, one per line, from standard input:
 //   eval <script>              evaluates the script in the page; answers
 //                              "result <JSON>" or "error <message>"
+//   frames on | frames off     starts or stops the reports of keys and frames;
+//                              answers with the command itself
 //   close                      closes the window as its close button would
 #pragma once
 

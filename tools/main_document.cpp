@@ -12,13 +12,18 @@ namespace {
 constexpr std::string_view kPolicyMarker = "<!-- @content-security-policy -->";
 
 struct InlineKind {
-    std::string_view open;   // "<style data-inline=\""
-    std::string_view close;  // "\"></style>"
-    std::string_view tag;    // "style"
+    std::string_view open;        // "<style data-inline=\""
+    std::string_view close;       // "\"></style>"
+    std::string_view tag;         // "style"
+    std::string_view attributes;  // kept on the finished element: " type=\"module\""
+    bool isScript;
 };
 
-constexpr InlineKind kStyle{"<style data-inline=\"", "\"></style>", "style"};
-constexpr InlineKind kScript{"<script data-inline=\"", "\"></script>", "script"};
+constexpr InlineKind kStyle{"<style data-inline=\"", "\"></style>", "style", "", false};
+constexpr InlineKind kScript{"<script data-inline=\"", "\"></script>", "script", "", true};
+constexpr InlineKind kModuleScript{"<script type=\"module\" data-inline=\"", "\"></script>", "script",
+                                   " type=\"module\"", true};
+constexpr const InlineKind* kInlineKinds[] = {&kStyle, &kScript, &kModuleScript};
 
 bool containsClosingTag(const std::string& text, std::string_view tag) {
     std::string lower(text.size(), '\0');
@@ -41,19 +46,17 @@ std::string hashSource(const std::string& content) {
     return "'sha256-" + base64(digest.data(), digest.size()) + "'";
 }
 
-// The earliest inline marker of either kind at or after `from`.
+// The earliest inline marker of any kind at or after `from`.
 const InlineKind* nextMarker(std::string_view text, std::size_t from, std::size_t* at) {
-    const std::size_t style = text.find(kStyle.open, from);
-    const std::size_t script = text.find(kScript.open, from);
-    if (style == std::string_view::npos && script == std::string_view::npos) {
-        return nullptr;
+    const InlineKind* earliest = nullptr;
+    for (const InlineKind* kind : kInlineKinds) {
+        const std::size_t found = text.find(kind->open, from);
+        if (found != std::string_view::npos && (earliest == nullptr || found < *at)) {
+            earliest = kind;
+            *at = found;
+        }
     }
-    if (script == std::string_view::npos || (style != std::string_view::npos && style < script)) {
-        *at = style;
-        return &kStyle;
-    }
-    *at = script;
-    return &kScript;
+    return earliest;
 }
 
 }  // namespace
@@ -88,7 +91,7 @@ std::optional<std::string> assembleMainDocument(std::string_view templateText,
             *error = "inline source name not allowed: " + name;
             return std::nullopt;
         }
-        std::optional<std::string> content = (kind == &kScript ? readScript : readStyle)(name);
+        std::optional<std::string> content = (kind->isScript ? readScript : readStyle)(name);
         if (!content) {
             *error = "cannot read inline source " + name;
             return std::nullopt;
@@ -97,9 +100,10 @@ std::optional<std::string> assembleMainDocument(std::string_view templateText,
             *error = name + " contains a closing " + std::string(kind->tag) + " tag";
             return std::nullopt;
         }
-        (kind == &kScript ? scriptHashes : styleHashes) += " " + hashSource(*content);
+        (kind->isScript ? scriptHashes : styleHashes) += " " + hashSource(*content);
         out.append(templateText.substr(pos, at - pos));
-        out += "<" + std::string(kind->tag) + " data-source=\"" + name + "\">";
+        out += "<" + std::string(kind->tag) + std::string(kind->attributes) + " data-source=\"" +
+               name + "\">";
         out += *content;
         out += "</" + std::string(kind->tag) + ">";
         pos = nameEnd + kind->close.size();

@@ -5,13 +5,13 @@
 // write elements. (The drill, the overlays and the EV row's late answers
 // redraw only their own elements, on their own events.)
 import { onChange } from './changes.js';
-import { buildChoiceLists } from './choice-lists.js';
+import { buildStartScreenChoiceLists } from './choice-lists.js';
 import { attachRestoreDefaults, buildDeviationRows, renderThresholdInputs } from './deviation-panel.js';
 import { buildEvRowEntries, isEvRowShown, loadEvRowShown } from './ev-row.js';
-import { attachBetInput, renderCurrency } from './guidance-view.js';
+import { attachBetInput, renderBetField, renderCurrency } from './guidance-view.js';
 import { attachHelpHandlers } from './help-panel.js';
 import { attachKeyboardEntry, startKeyEntryOnMyCards } from './keyboard.js';
-import { attachOverlayFocusHandling } from './overlays.js';
+import { attachOverlayFocusHandling, focusOpenOverlay } from './overlays.js';
 import { render } from './render.js';
 import { loadStoredValues, state } from './session.js';
 import { attachSettingsHandlers, renderSettingsControls } from './settings-panel.js';
@@ -31,6 +31,7 @@ function onStateChange(change) {
     case 'new-game':
       storeGameSettings();
       buildCardGrids(state.system);
+      renderBetField(state);
       renderSettingsControls(state, isEvRowShown());
       startKeyEntryOnMyCards();
       break;
@@ -72,31 +73,57 @@ function attachControls() {
   attachKeyboardEntry();
 }
 
+// Runs `work` once the first frame is on the screen: an animation frame's
+// callbacks run just before its frame is drawn, and a task they queue runs
+// after it. A window that is never shown draws no frame; the work is then done
+// after a while all the same.
+function afterFirstFrame(work) {
+  let done = false;
+  const once = () => {
+    if (done) return;
+    done = true;
+    work();
+  };
+  requestAnimationFrame(() => setTimeout(once, 0));
+  setTimeout(once, 1000);
+}
+
+// What the first screen does not show: the focus in its box (which nobody can
+// see, but which would make the engine work out the page's style ahead of the
+// first frame) and the settings panel's controls.
+function finishStartUp() {
+  focusOpenOverlay();
+  renderSettingsControls(state, isEvRowShown());
+  // Last step of start-up: tests wait on it.
+  document.documentElement.dataset.ready = 'true';
+}
+
 // The stored values are read in a fixed order: currency, notice, settings.
 // The grids are built for the default system first; Start Game rebuilds them
-// for the chosen one before the view can be used.
+// for the chosen one before the view can be used. Until the first frame is
+// drawn only what it shows is done: the notice or the start screen over the
+// main view.
 function startPage() {
   // The training engine reaches basic strategy through this global name.
   globalThis.QuorvelGetBasicAction = getBasicAction;
-  buildChoiceLists();
+  buildStartScreenChoiceLists();
   buildEvRowEntries();
   attachControls();
   onChange(onStateChange);
 
   loadStoredValues({ currency: parseCurrency(readStored(storageKeys.currency)) });
   renderCurrency(state.currency);
-  showDisclaimerOrStartScreen(isStoredTrue(readStored(storageKeys.disclaimer)));
+  showDisclaimerOrStartScreen(isStoredTrue(readStored(storageKeys.disclaimer)), { focus: false });
   buildDeviationRows(state);
   attachRestoreDefaults();
   buildCardGrids(state.system);
   loadStoredValues(parseGameSettings(readStored(storageKeys.gameSettings)));
   loadEvRowShown(isStoredTrue(readStored(storageKeys.showEv)));
-  renderSettingsControls(state, isEvRowShown());
+  renderBetField(state);
   renderThresholdInputs(state.ruleset);
   render();
   renderStartScreenFields(state);
-  // Last step of start-up: tests and the host wait on it.
-  document.documentElement.dataset.ready = 'true';
+  afterFirstFrame(finishStartUp);
 }
 
 startPage();

@@ -1,5 +1,7 @@
-// The choice lists of the start screen and the settings panel, filled at
-// start-up from the catalog, so that each list is written once.
+// The choice lists of the start screen and the settings panel, filled from the
+// catalog, so that each list is written once. The start screen's are part of
+// the first screen; the settings panel's are filled once that screen is up,
+// or when something needs them first.
 import { countingSystemChoices, currencyChoices, deckCountChoices, rulesetChoices } from './catalog.js';
 
 function fillChoiceList(id, choices) {
@@ -7,9 +9,16 @@ function fillChoiceList(id, choices) {
   select.replaceChildren(...choices.map(({ value, text }) => new Option(text, value)));
 }
 
-export function buildChoiceLists() {
+export function buildStartScreenChoiceLists() {
   fillChoiceList('startNumDecks', deckCountChoices);
   fillChoiceList('startSystem', countingSystemChoices);
+}
+
+let settingsListsBuilt = false;
+
+export function buildSettingsChoiceLists() {
+  if (settingsListsBuilt) return;
+  settingsListsBuilt = true;
   fillChoiceList('currencyInput', currencyChoices);
   fillChoiceList('numDecks', deckCountChoices);
   fillChoiceList('countSystem', countingSystemChoices);

@@ -1,7 +1,7 @@
 // The strategy status line, the count guidance line and the bet row: drawn
 // from the session at every render; the bet field sets the bet unit.
 import { betUnitsFor, strategyStatusText, suggestedBetText, suggestionFor } from './guidance.js';
-import { numberOrZero } from './format.js';
+import { formatShortest, numberOrZero } from './format.js';
 import { changeSetting } from './session.js';
 
 export function renderStrategyStatus(session) {
@@ -23,6 +23,12 @@ export function renderBetGuidance(session, normTc) {
 export function renderCurrency(symbol) {
   document.getElementById('startBaseUnitCurrency').textContent = symbol;
   document.getElementById('betInputCurrency').textContent = symbol;
+}
+
+// The bet field shows the session's bet unit: drawn at start-up and for a
+// fresh shoe, never while the user types into it.
+export function renderBetField(session) {
+  document.getElementById('betInput').value = formatShortest(session.baseUnit);
 }
 
 // Every keystroke sets the base unit. The field's minimum only steers its

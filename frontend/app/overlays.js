@@ -16,15 +16,27 @@ function syncMainViewInert() {
   document.getElementById('mainGameView').inert = openOverlayCount() > 0;
 }
 
+function focusBox(overlay) {
+  const box = overlay.querySelector('[data-overlay-box]');
+  if (box) box.focus({ preventScroll: true });
+}
+
 // The box inside the overlay takes focus, so the keyboard scrolls it and the
-// next Tab reaches its first control.
-export function showOverlay(id) {
+// next Tab reaches its first control. At start-up the focus waits for
+// focusOpenOverlay(): taking focus makes the engine work out the page's style
+// at once, which the first frame would then work out a second time.
+export function showOverlay(id, { focus = true } = {}) {
   const overlay = document.getElementById(id);
   if (openOverlayCount() === 0) focusBeforeOverlay = document.activeElement;
   overlay.hidden = false;
   syncMainViewInert();
-  const box = overlay.querySelector('[data-overlay-box]');
-  if (box) box.focus({ preventScroll: true });
+  if (focus) focusBox(overlay);
+}
+
+// The open overlay's box takes the focus, unless the focus is in it already.
+export function focusOpenOverlay() {
+  const overlay = currentOverlay();
+  if (overlay && !overlay.contains(document.activeElement)) focusBox(overlay);
 }
 
 export function hideOverlay(id) {

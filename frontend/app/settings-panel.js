@@ -1,27 +1,29 @@
 // The settings panel: the controls that change the live session at any time.
 // Each change goes to the session (or, for the EV row, to the row), which
 // reports it; only a new counting system starts a fresh shoe.
+import { buildSettingsChoiceLists } from './choice-lists.js';
 import { QuorvelRules } from './engines.js';
 import { setEvRowShown } from './ev-row.js';
 import { formatShortest, penetrationFromField } from './format.js';
 import { hideOverlay, showOverlay } from './overlays.js';
 import { changeCountingSystem, changeCurrency, changeSetting } from './session.js';
 
-// The controls that show the session's settings (the bet field of the main
-// view among them) and the EV row's switch. Drawn at start-up and for a fresh
-// shoe, never while the user types into one of them.
+// The controls that show the session's settings and the EV row's switch. Drawn
+// once the first screen is up and for a fresh shoe, never while the user types
+// into one of them.
 export function renderSettingsControls(session, evRowShown) {
+  buildSettingsChoiceLists();
   document.getElementById('currencyInput').value = session.currency;
   document.getElementById('numDecks').value = String(session.numDecks);
   document.getElementById('countSystem').value = session.system;
   document.getElementById('rulesetInput').value = session.ruleset;
   document.getElementById('dasInput').value = session.dasAllowed ? 'yes' : 'no';
   document.getElementById('penetrationInput').value = formatShortest(session.penetrationPct);
-  document.getElementById('betInput').value = formatShortest(session.baseUnit);
   document.getElementById('evToggle').checked = evRowShown;
 }
 
 function openSettings() {
+  buildSettingsChoiceLists();
   showOverlay('settingsOverlay');
   document.querySelector('#settingsOverlay .settings').scrollTop = 0;
 }

@@ -6,14 +6,15 @@ import { hideOverlay, showOverlay } from './overlays.js';
 import { startShoe, state } from './session.js';
 import { storageKeys, writeStored } from './storage.js';
 
-// The notice until it has been accepted, then the start screen.
-export function showDisclaimerOrStartScreen(acknowledged) {
+// The notice until it has been accepted, then the start screen. `options` go
+// to showOverlay.
+export function showDisclaimerOrStartScreen(acknowledged, options) {
   if (acknowledged) {
     hideOverlay('disclaimerGate');
-    showOverlay('startOverlay');
+    showOverlay('startOverlay', options);
   } else {
     hideOverlay('startOverlay');
-    showOverlay('disclaimerGate');
+    showOverlay('disclaimerGate', options);
   }
 }
 

@@ -7,7 +7,7 @@ const assert = require('node:assert/strict');
 const { readDocument } = require('../support/documents');
 
 const html = readDocument('index.html');
-const body = html.slice(html.indexOf('<body'), html.indexOf('<script'));
+const body = html.slice(html.indexOf('<body'), html.indexOf('<script', html.indexOf('<body')));
 
 // The opening tag of the element with this id, its attributes and, for
 // elements holding only text, that text.

@@ -99,6 +99,23 @@ TEST_F(MainDocumentAssembly, InlinesSourcesAndPinsThemInThePolicy) {
     EXPECT_EQ(html->find("unsafe"), std::string::npos);
 }
 
+// A module script runs once the markup is parsed, in document order after
+// the deferred engines; the finished element stays a module, pinned like any
+// inline script.
+TEST_F(MainDocumentAssembly, KeepsAnInlineModuleScriptAModule) {
+    const auto html = assemble(
+        "<head><!-- @content-security-policy --><script src=\"/x.js\" defer></script></head>"
+        "<body><script type=\"module\" data-inline=\"app/a.js\"></script></body>");
+    ASSERT_TRUE(html.has_value()) << error;
+    EXPECT_NE(html->find("<body><script type=\"module\" data-source=\"app/a.js\">var a = 1;\n"
+                         "</script></body>"),
+              std::string::npos)
+        << *html;
+    const auto digest = sha256("var a = 1;\n");
+    EXPECT_NE(html->find("'sha256-" + base64Of(std::string(digest.begin(), digest.end())) + "'"),
+              std::string::npos);
+}
+
 TEST_F(MainDocumentAssembly, RefusesWhatWouldBreakThePage) {
     bundles["app/bad.js"] = "x = '</SCRIPT>';";
     const std::map<std::string, std::string> cases = {
@@ -108,6 +125,9 @@ TEST_F(MainDocumentAssembly, RefusesWhatWouldBreakThePage) {
          "app/bad.js contains a closing script tag"},
         {"<!-- @content-security-policy --><script data-inline=\"../secret\"></script>",
          "inline source name not allowed: ../secret"},
+        {"<!-- @content-security-policy --><script type=\"module\" data-inline=\"app/bad.js\">"
+         "</script>",
+         "app/bad.js contains a closing script tag"},
         {"<!-- @content-security-policy --><style data-inline=\"style/s.css\">",
          "malformed inline style element"},
         {"<script data-inline=\"app/a.js\"></script>",

@@ -49,7 +49,7 @@ function loadEngine(name, context = freshContext()) {
 function inlineScripts() {
   const html = readDocument('index.html');
   const scripts = [];
-  const re = /<script data-source="([^"]+)">([\s\S]*?)<\/script>/g;
+  const re = /<script(?: type="module")? data-source="([^"]+)">([\s\S]*?)<\/script>/g;
   let m;
   while ((m = re.exec(html)) !== null) scripts.push({ source: m[1], code: m[2] });
   return scripts;

@@ -90,10 +90,10 @@ function hostEnvironment(display, folders) {
 
 // Starts the host's test build. The returned handle waits for its reports
 // ("window", "painted", the shell's decisions), evaluates script in the page
-// and closes the window.
-function startHost(display, folders, executable = testHost) {
+// and closes the window. `env` replaces the usual environment.
+function startHost(display, folders, executable = testHost, env = hostEnvironment(display, folders)) {
   const child = spawn(executable, [], {
-    env: hostEnvironment(display, folders),
+    env,
     stdio: ['pipe', 'pipe', 'pipe'],
   });
   const waiting = [];

@@ -21,15 +21,18 @@ test('the main document loads the five engines in order, then its controller', a
   const page = await session.openPage();
   const loaded = await page.evaluate(() => ({
     engines: [...document.scripts].filter((s) => s.src).map((s) => new URL(s.src).pathname),
-    // Classic scripts run in document order: every engine precedes every inline script.
+    // Deferred engines and the module script all run once the markup is
+    // parsed, in document order: every engine precedes every inline script.
     lastEngine: [...document.scripts].findLastIndex((s) => s.src),
     firstInline: [...document.scripts].findIndex((s) => !s.src),
+    runAfterMarkup: [...document.scripts].every((s) => (s.src ? s.defer : s.type === 'module')),
     fetched: performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname),
   }));
   const expected = ENGINE_ORDER.map((name) => `/${name}.js`);
   assert.deepEqual(loaded.engines, expected);
   assert.deepEqual(loaded.fetched, expected, 'fetched once each, in order, and nothing else');
   assert.ok(loaded.lastEngine < loaded.firstInline);
+  assert.ok(loaded.runAfterMarkup, 'no script holds up the parser: the first frame is drawn once, complete');
   assert.deepEqual(page.errors, []);
 });
 
