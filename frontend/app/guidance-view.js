@@ -3,20 +3,29 @@
 import { betUnitsFor, strategyStatusText, suggestedBetText, suggestionFor } from './guidance.js';
 import { formatShortest, numberOrZero } from './format.js';
 import { changeSetting } from './session.js';
+import { writeClass, writeText } from './view-writes.js';
+
+let guidanceViewElements = null;
+
+function guidanceElements() {
+  if (guidanceViewElements === null) {
+    const byId = (id) => document.getElementById(id);
+    guidanceViewElements = { status: byId('strategyStatus'), suggestion: byId('suggestion'), bet: byId('suggestedBet') };
+  }
+  return guidanceViewElements;
+}
 
 export function renderStrategyStatus(session) {
-  document.getElementById('strategyStatus').textContent =
-    strategyStatusText(session.system, session.ruleset, session.dasAllowed);
+  writeText(guidanceElements().status, strategyStatusText(session.system, session.ruleset, session.dasAllowed));
 }
 
 // normTc: the true count on the Hi-Lo scale.
 export function renderBetGuidance(session, normTc) {
+  const view = guidanceElements();
   const suggestion = suggestionFor(normTc);
-  const line = document.getElementById('suggestion');
-  line.textContent = suggestion.text;
-  line.className = 'suggestion-row tone-' + suggestion.tone;
-  document.getElementById('suggestedBet').textContent =
-    suggestedBetText(session.currency, session.baseUnit, betUnitsFor(normTc));
+  writeText(view.suggestion, suggestion.text);
+  writeClass(view.suggestion, 'suggestion-row tone-' + suggestion.tone);
+  writeText(view.bet, suggestedBetText(session.currency, session.baseUnit, betUnitsFor(normTc)));
 }
 
 // The currency symbol beside the bet field and the start screen's base unit.

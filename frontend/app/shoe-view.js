@@ -2,39 +2,53 @@
 // the advantage meter and the composition warning, drawn from the session.
 import { advantageMeter, compositionEntries, compositionWarningText, lastCardChips, penetrationInfo }
   from './shoe-status.js';
+import { writeClass, writeHidden, writeItems, writeText } from './view-writes.js';
+
+let shoeViewElements = null;
+
+function shoeElements() {
+  if (shoeViewElements === null) {
+    const byId = (id) => document.getElementById(id);
+    shoeViewElements = {
+      lastCards: byId('lastCards'),
+      penetrationRow: byId('penetrationRow'),
+      meterPointer: byId('shoeQualityPointer'),
+      meterValue: byId('shoeAdvantageValue'),
+      compositionWarning: byId('compositionWarning'),
+      // The pointer's position as last written.
+      pointerLeft: null,
+    };
+  }
+  return shoeViewElements;
+}
+
+const NO_CARDS_DEALT = Object.freeze([{ text: 'No cards dealt yet', className: 'chip-empty' }]);
 
 export function renderLastCards(session) {
-  const chips = lastCardChips(session.history).map((chip) => {
-    const element = document.createElement('span');
-    element.className = 'chip ' + chip.group;
-    element.textContent = chip.label;
-    return element;
-  });
-  if (chips.length === 0) {
-    const empty = document.createElement('span');
-    empty.className = 'chip-empty';
-    empty.textContent = 'No cards dealt yet';
-    chips.push(empty);
-  }
-  document.getElementById('lastCards').replaceChildren(...chips);
+  const chips = lastCardChips(session.history);
+  writeItems(shoeElements().lastCards, 'span',
+    chips.length === 0 ? NO_CARDS_DEALT : chips.map((chip) => ({ text: chip.label, className: 'chip ' + chip.group })));
 }
 
 export function renderPenetration(session) {
+  const view = shoeElements();
   const info = penetrationInfo(session.numDecks, session.cardsSeen, session.penetrationPct);
-  const line = document.getElementById('penetrationRow');
-  line.textContent = info.text;
-  line.className = info.stateClass ? 'penetration-row ' + info.stateClass : 'penetration-row';
+  writeText(view.penetrationRow, info.text);
+  writeClass(view.penetrationRow, info.stateClass ? 'penetration-row ' + info.stateClass : 'penetration-row');
 
   const meter = advantageMeter(session.numDecks, session.cardsSeen, session.runningCount, session.ruleset, session.system);
-  document.getElementById('shoeQualityPointer').style.left = meter.pointer + '%';
-  const value = document.getElementById('shoeAdvantageValue');
-  value.textContent = meter.text;
-  value.className = 'shoe-meter-value tone-' + meter.tone;
+  const left = meter.pointer + '%';
+  if (view.pointerLeft !== left) {
+    view.meterPointer.style.left = left;
+    view.pointerLeft = left;
+  }
+  writeText(view.meterValue, meter.text);
+  writeClass(view.meterValue, 'shoe-meter-value tone-' + meter.tone);
 }
 
 export function renderCompositionWarning(session) {
-  const box = document.getElementById('compositionWarning');
+  const box = shoeElements().compositionWarning;
   const entries = compositionEntries(session.rankCounts, session.numDecks);
-  if (entries.length > 0) box.textContent = compositionWarningText(entries);
-  box.hidden = entries.length === 0;
+  if (entries.length > 0) writeText(box, compositionWarningText(entries));
+  writeHidden(box, entries.length === 0);
 }

@@ -7,6 +7,7 @@ import { cardLabel, cardOrder, computeHandValue, rankGroup } from './cards.js';
 import { formatOneDecimal, formatShortest, formatSigned } from './format.js';
 import { activeHandOptions, handTotalDisplay, roundVerdict } from './hands.js';
 import { newRound, recordCard, splitCurrentHand, switchActiveHand, undo } from './session.js';
+import { writeClass, writeHidden, writeItems, writeText } from './view-writes.js';
 
 // The elements drawn here, looked up once on first use: the page's script
 // runs after its markup, before anyone may touch the document.
@@ -63,8 +64,8 @@ export function renderCountFigures(session, tc, decks) {
   const view = tableElements();
   const figures = countFigures(session.runningCount, session.cardsSeen, tc, decks);
   for (const name of ['runningCount', 'trueCount', 'cardsSeen', 'decksRemaining']) {
-    view[name].textContent = figures[name].text;
-    if (figures[name].tone) view[name].className = 'stat-value tone-' + figures[name].tone;
+    writeText(view[name], figures[name].text);
+    if (figures[name].tone) writeClass(view[name], 'stat-value tone-' + figures[name].tone);
   }
 }
 
@@ -111,63 +112,67 @@ export function handTabTotal(hand) {
 function renderHandTabs(session) {
   const { handTabs } = tableElements();
   if (session.myHands.length < 2) {
-    handTabs.hidden = true;
-    handTabs.replaceChildren();
+    writeHidden(handTabs, true);
+    if (handTabs.firstChild) handTabs.replaceChildren();
     return;
   }
-  // The tabs are rebuilt on every render, including the one their own click
-  // causes; keep keyboard focus on the tab at the same place.
-  const focused = Array.prototype.indexOf.call(handTabs.children, document.activeElement);
-  const tabs = session.myHands.map((hand, index) => {
-    const tab = document.createElement('button');
-    tab.type = 'button';
-    tab.className = index === session.activeHandIndex ? 'hand-tab active' : 'hand-tab';
-    const total = document.createElement('span');
-    total.className = 'split-total';
-    total.textContent = handTabTotal(hand);
-    tab.append(`Hand ${index + 1} `, total);
-    tab.addEventListener('click', () => switchActiveHand(index));
-    return tab;
-  });
-  handTabs.replaceChildren(...tabs);
-  handTabs.hidden = false;
-  if (focused >= 0 && tabs[focused]) tabs[focused].focus();
+  const specs = session.myHands.map((hand, index) => ({
+    className: index === session.activeHandIndex ? 'hand-tab active' : 'hand-tab',
+    label: `Hand ${index + 1} `,
+    total: handTabTotal(hand),
+  }));
+  const shown = handTabs.children;
+  const unchanged = shown.length === specs.length && specs.every((spec, index) =>
+    shown[index].className === spec.className && shown[index].textContent === spec.label + spec.total);
+  if (!unchanged) {
+    // The tabs are made afresh, also by the render their own click causes;
+    // keyboard focus stays on the tab at the same place.
+    const focused = Array.prototype.indexOf.call(shown, document.activeElement);
+    const tabs = specs.map((spec, index) => {
+      const tab = document.createElement('button');
+      tab.type = 'button';
+      tab.className = spec.className;
+      const total = document.createElement('span');
+      total.className = 'split-total';
+      total.textContent = spec.total;
+      tab.append(spec.label, total);
+      tab.addEventListener('click', () => switchActiveHand(index));
+      return tab;
+    });
+    handTabs.replaceChildren(...tabs);
+    if (focused >= 0 && tabs[focused]) tabs[focused].focus();
+  }
+  writeHidden(handTabs, false);
 }
 
 function renderSplitButton(session) {
-  tableElements().splitBtn.hidden = !activeHandOptions(session).split;
+  writeHidden(tableElements().splitBtn, !activeHandOptions(session).split);
 }
 
-function handChip(text, extraClass) {
-  const chip = document.createElement('span');
-  chip.className = extraClass ? `chip ${extraClass}` : 'chip';
-  chip.textContent = text;
-  return chip;
-}
+const NO_CARDS_CHIP = Object.freeze([{ text: 'No cards yet', className: 'chip no-cards' }]);
 
 function renderChipsOf(container, hand) {
-  if (hand.length === 0) {
-    container.replaceChildren(handChip('No cards yet', 'no-cards'));
-  } else {
-    container.replaceChildren(...hand.map((card) => handChip(cardLabel(card))));
-  }
+  writeItems(container, 'span',
+    hand.length === 0 ? NO_CARDS_CHIP : hand.map((card) => ({ text: cardLabel(card), className: 'chip' })));
 }
 
 function renderHandTotal(element, display) {
-  element.textContent = display.text;
-  element.classList.toggle('bust', display.bust);
-  element.classList.toggle('blackjack', display.blackjack);
+  writeText(element, display.text);
+  if (element.classList.contains('bust') !== display.bust) element.classList.toggle('bust', display.bust);
+  if (element.classList.contains('blackjack') !== display.blackjack) {
+    element.classList.toggle('blackjack', display.blackjack);
+  }
 }
 
 function renderRoundResult(session, hand) {
   const banner = tableElements().roundResult;
   const verdict = roundVerdict(hand, session.dealerHand, session.ruleset);
   if (verdict === null) {
-    banner.className = 'round-result';
-    banner.textContent = '';
+    writeClass(banner, 'round-result');
+    writeText(banner, '');
   } else {
-    banner.className = `round-result show ${verdict.kind}`;
-    banner.textContent = verdict.text;
+    writeClass(banner, `round-result show ${verdict.kind}`);
+    writeText(banner, verdict.text);
   }
 }
 

@@ -339,7 +339,7 @@ describe('the render cycle', () => {
     ['EV row', ['evRow']],
   ];
 
-  test('one tap redraws every area once, in the fixed order, the flashing row with the calls', async () => {
+  test('one tap redraws every area it changes once, in the fixed order, the flashing row with the calls; the rest is not written', async () => {
     const page = await session.openPage({ viewport: WIDE, storage: { quorvel_show_ev: 'true' } });
     // One deck; 16 against 10 at a running count of -1, four fives seen. The
     // fifth five brings the count to 0, where 16 against 10 stands, and is
@@ -371,7 +371,12 @@ describe('the render cycle', () => {
       observer.disconnect();
       return order;
     }, AREAS);
-    assert.deepEqual(drawn, AREAS.map(([name]) => name));
+    // Another player's card leaves the settings, the bet band (a true count
+    // of -1.3 and of 0 are both "Neutral" at one unit) and the hands as they
+    // were: those areas are worked out and found unchanged, and the engine is
+    // given no style or paint work for them.
+    const unchanged = ['strategy status', 'guidance and bet', 'hands'];
+    assert.deepEqual(drawn, AREAS.map(([name]) => name).filter((name) => !unchanged.includes(name)));
     assert.equal(await page.getAttribute('#devcall-16v10', 'class'), 'dev-call action-stand ss-flash');
     assert.equal(await text(page, 'advisorAction'), 'Stand');
     assert.deepEqual(page.errors, []);
