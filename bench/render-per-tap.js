@@ -27,6 +27,8 @@
 // every layout or style recalculation that happens inside a click's dispatch
 // (rather than in the next frame) is counted. A control run that reads
 // offsetWidth after each tap shows that the count does catch forced layout.
+// The page's start-up is traced the same way, with the notice and with the
+// start screen as the first screen, beside a control that forces one layout.
 const path = require('node:path');
 const { launchBrowser, startSiteServer } = require('../tests/support/browser');
 const { siteDir } = require('../tests/support/documents');
@@ -270,6 +272,38 @@ async function forcedLayouts(browser, url, shoe, readLayoutAfterEachTap) {
   return { clicks: clicks.length, layouts: count('Layout'), styles: count('UpdateLayoutTree') };
 }
 
+// Traces the page's start-up, from the navigation until the page says it is
+// ready, and counts the layouts and style recalculations that script forced:
+// those nested in the running of a script, a timer or an animation-frame
+// callback. The first screen is the notice (first run) or the start screen.
+// `forceOne` adds a script that reads a layout value before the page's own, as
+// a control that the count catches a forced layout.
+async function startupForcedLayouts(browser, url, { acknowledged, forceOne = false }) {
+  const context = await browser.newContext({ viewport: { width: 1180, height: 820 } });
+  try {
+    if (acknowledged) await context.addInitScript(() => localStorage.setItem('cc_disclaimer_acknowledged', 'true'));
+    if (forceOne) {
+      await context.addInitScript(() => document.addEventListener('DOMContentLoaded', () => {
+        void document.body.offsetWidth;
+      }));
+    }
+    const page = await context.newPage();
+    await page.goto(`${url}/blank-between-tests`);
+    await browser.startTracing(page, { categories: ['devtools.timeline', 'disabled-by-default-devtools.timeline'] });
+    await page.goto(`${url}/index.html`);
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    const trace = JSON.parse((await browser.stopTracing()).toString('utf8'));
+    const events = Array.isArray(trace) ? trace : trace.traceEvents;
+    const scripts = events.filter((e) => e.ph === 'X' &&
+      ['EvaluateScript', 'v8.evaluateModule', 'FunctionCall', 'TimerFire', 'FireAnimationFrame', 'EventDispatch'].includes(e.name));
+    const inside = (e) => scripts.some((c) => c.pid === e.pid && c.tid === e.tid && e.ts >= c.ts && e.ts < c.ts + c.dur);
+    const count = (name) => events.filter((e) => e.name === name && (e.ph === 'X' || e.ph === 'B') && inside(e)).length;
+    return { layouts: count('Layout'), styles: count('UpdateLayoutTree') };
+  } finally {
+    await context.close();
+  }
+}
+
 function percentile(sorted, p) {
   if (sorted.length === 0) return NaN;
   const rank = Math.ceil((p / 100) * sorted.length) - 1;
@@ -317,6 +351,9 @@ async function main() {
     }
     const forced = await forcedLayouts(browser, site.url, shoe, false);
     const control = await forcedLayouts(browser, site.url, shoe, true);
+    const startNotice = await startupForcedLayouts(browser, site.url, { acknowledged: false });
+    const startScreen = await startupForcedLayouts(browser, site.url, { acknowledged: true });
+    const startControl = await startupForcedLayouts(browser, site.url, { acknowledged: true, forceOne: true });
 
     const base = summary(samples.baseline);
     const bestBase = summary(bestOfRuns(samples.baseline, runs));
@@ -350,6 +387,10 @@ async function main() {
     console.log(`traced ${forced.clicks} clicks: ${forced.layouts} layouts and ${forced.styles} style recalculations inside a click; ` +
       `control reading offsetWidth in a click handler: ${control.layouts} layouts in ${control.clicks} clicks`);
     console.log(forced.layouts === 0 ? 'no forced synchronous layout in the render cycle' : 'FORCED SYNCHRONOUS LAYOUT in the render cycle');
+    console.log(`start-up traced to the page's ready sign: ${startNotice.layouts} layouts and ${startNotice.styles} style ` +
+      `recalculations forced by script with the notice first, ${startScreen.layouts} and ${startScreen.styles} with the start ` +
+      `screen; control reading offsetWidth once at start-up: ${startControl.layouts} layouts`);
+    console.log(startNotice.layouts + startScreen.layouts === 0 ? 'no forced layout during start-up' : 'FORCED LAYOUT during start-up');
   } finally {
     await browser.close();
     await site.close();
@@ -357,7 +398,7 @@ async function main() {
 }
 
 // The shoe, the in-page timing and the figures are shared with bench/ev-row.js.
-module.exports = { dealShoe, keyPresses, installActionTargets, timeActionsInPage, serveIsolated, summary, percentile, bestOfRuns, option };
+module.exports = { dealShoe, keyPresses, startupForcedLayouts, installActionTargets, timeActionsInPage, serveIsolated, summary, percentile, bestOfRuns, option };
 
 if (require.main === module) {
   main().catch((error) => {
