@@ -75,9 +75,8 @@ test('the control fields name the program, its version and its maintainer', () =
 
 test('the dependencies are the packages of every library the program links, and the emoji font is recommended', () => {
   const depends = packageNames(control.Depends);
-  const needed = [...run('readelf', ['-d', path.join(contents, 'usr/bin/blackjack-quorvel')]).matchAll(/\(NEEDED\).*\[(.+)\]/g)].map(
-    (m) => m[1],
-  );
+  const dynamic = run('readelf', ['-d', path.join(contents, 'usr/bin/blackjack-quorvel')]);
+  const needed = [...dynamic.matchAll(/\(NEEDED\).*\[(.+)\]/g)].map((m) => m[1]);
   assert.ok(needed.includes('libwebkit2gtk-4.1.so.0'), 'the program links the web view');
   const owned = run('dpkg-query', ['-S', ...needed.map((soname) => `*/${soname}`)]).split('\n');
   for (const soname of needed) {
@@ -106,7 +105,7 @@ test('its files are the layout of the install rules, with the same texts and ico
       '/usr/share/applications/blackjack-quorvel.desktop',
       '/usr/share/doc/blackjack-quorvel/changelog.gz',
       '/usr/share/doc/blackjack-quorvel/copyright',
-      ...[16, 24, 256, 32, 48, 64].map((size) => `/usr/share/icons/hicolor/${size}x${size}/apps/blackjack-quorvel.png`),
+      ...[16, 24, 256, 32, 48, 64].map((n) => `/usr/share/icons/hicolor/${n}x${n}/apps/blackjack-quorvel.png`),
       '/usr/share/man/man1/blackjack-quorvel.1.gz',
       '/usr/share/metainfo/io.github.quorvel.BlackjackQuorvel.metainfo.xml',
     ],
@@ -124,7 +123,8 @@ test('its files are the layout of the install rules, with the same texts and ico
 test('the changelog and the copyright file are those Debian asks for', () => {
   const doc = path.join(contents, 'usr/share/doc/blackjack-quorvel');
   const changelog = run('gzip', ['-dc', path.join(doc, 'changelog.gz')]);
-  assert.match(changelog, new RegExp(`^blackjack-quorvel \\(${version.replace(/\./g, '\\.')}\\) stable; urgency=medium\\n`));
+  const escapedVersion = version.replace(/\./g, '\\.');
+  assert.match(changelog, new RegExp(`^blackjack-quorvel \\(${escapedVersion}\\) stable; urgency=medium\\n`));
   assert.match(changelog, /\n -- [^<>]+ <[^<>]+>  \w{3}, \d{2} \w{3} \d{4} \d{2}:\d{2}:\d{2} \+0000\n$/);
   const copyright = fs.readFileSync(path.join(doc, 'copyright'), 'utf8');
   assert.match(copyright, /^Format: https:\/\/www\.debian\.org\/doc\/packaging-manuals\/copyright-format\/1\.0\/\n/);
@@ -152,7 +152,8 @@ test('dpkg installs it against the dependencies installed here, and removes ever
   const root = throwawayRoot();
   const dpkg = (...args) => {
     const asUser = process.getuid() === 0 ? [] : ['--force-not-root'];
-    const result = spawnSync('dpkg', [`--root=${root}`, '--log=/dev/null', ...asUser, ...args], { encoding: 'utf8' });
+    const options = [`--root=${root}`, '--log=/dev/null', ...asUser];
+    const result = spawnSync('dpkg', [...options, ...args], { encoding: 'utf8' });
     assert.equal(result.status, 0, `dpkg ${args.join(' ')}:\n${result.stdout}${result.stderr}`);
     return result.stdout;
   };
@@ -173,13 +174,11 @@ test('dpkg installs it against the dependencies installed here, and removes ever
 });
 
 test('lintian finds no error', (t) => {
-  const result = spawnSync('lintian', ['--fail-on', 'error', '--display-level', '>=warning', deb], { encoding: 'utf8' });
+  const options = ['--fail-on', 'error', '--display-level', '>=warning'];
+  const result = spawnSync('lintian', [...options, deb], { encoding: 'utf8' });
   const tags = result.stdout.split('\n').filter((line) => /^[EWIPXO]: /.test(line));
   if (tags.length) t.diagnostic(tags.join('\n'));
-  assert.deepEqual(
-    tags.filter((line) => line.startsWith('E: ')),
-    [],
-  );
+  assert.deepEqual(tags.filter((line) => line.startsWith('E: ')), []);
   assert.equal(result.status, 0, `lintian: ${result.stdout}${result.stderr}`);
 });
 

@@ -56,8 +56,8 @@ function runWine(args, env = wineEnv) {
     child.once('exit', (code) => resolve({ code }));
   });
   const ended = withDeadline(exited, DEADLINE_MS, `end of ${args.join(' ')}`);
-  // Awaited later, or never when the test ends the program itself.
-  ended.catch(() => {});
+  // The test awaits the end, or ends the program itself and need not.
+  ended.catch(() => child.exitCode === null && child.kill('SIGKILL'));
   return { child, stderr: () => stderr, ended };
 }
 
@@ -83,9 +83,11 @@ function regValues(key) {
   return values;
 }
 
+// Debian's wine64 keeps its server beside the loader.
 const wineserver =
-  ['wineserver64', 'wineserver'].map((name) => path.join(path.dirname(wine), name)).find((file) => fs.existsSync(file)) ||
-  'wineserver';
+  ['wineserver64', 'wineserver']
+    .map((name) => path.join(path.dirname(wine), name))
+    .find((file) => fs.existsSync(file)) || 'wineserver';
 
 // Waits until every process of the prefix has ended: the uninstaller runs
 // from a copy of itself that outlives the process started.
@@ -93,11 +95,10 @@ function waitForWine() {
   execFileSync(wineserver, ['--wait'], { env: wineEnv, timeout: DEADLINE_MS });
 }
 
-// Ends every process of the tests' prefix: Wine's own processes keep waiting
-// for a program killed from outside.
-function stopWine() {
-  execFileSync(wineserver, ['--kill'], { env: wineEnv, timeout: DEADLINE_MS });
-  waitForWine();
+// Ends the installer as Windows would end it: Wine's own processes keep
+// waiting for a program killed from outside, and the next start may fail.
+function endInstaller() {
+  wineOutput(['taskkill', '/f', '/im', installerName]);
 }
 
 // The Unix path of a Windows folder given by an environment variable.
@@ -155,7 +156,8 @@ test('the zip holds the release folder as it is, with the WebView2 SDK\'s own lo
     assert.ok(packed.equals(fs.readFileSync(path.join(distDir, file))), `${file} as in dist/`);
   }
   const sdkLoader = path.join(process.env.QUORVEL_WEBVIEW2_SDK_DIR, 'build/native/x64/WebView2Loader.dll');
-  assert.ok(fs.readFileSync(path.join(distDir, 'WebView2Loader.dll')).equals(fs.readFileSync(sdkLoader)), 'the SDK\'s loader');
+  const loader = fs.readFileSync(path.join(distDir, 'WebView2Loader.dll'));
+  assert.ok(loader.equals(fs.readFileSync(sdkLoader)), 'the SDK\'s loader');
 });
 
 test('the installer is a 64-bit program with the icon and the version record of the release', () => {
@@ -174,14 +176,15 @@ test('on a Windows older than 10 the installer stops and installs nothing', asyn
   assert.equal(fs.existsSync(installDir.unix), false);
 });
 
-test('a silent install puts the release folder, an uninstaller and a Start-menu entry in the user\'s folders; the uninstaller removes them and keeps the settings', async (t) => {
+test('a silent install puts the release folder, an uninstaller and a Start-menu entry in the user\'s folders; ' +
+  'the uninstaller removes them and keeps the settings', async (t) => {
   // The settings the program keeps beside the install folder, as an installed
   // program's web view leaves them.
-  const settingsDir = path.join(localAppData.unix, 'Blackjack Quorvel');
-  const settingsExisted = fs.existsSync(settingsDir);
-  const storage = path.join(settingsDir, 'EBWebView/Default/Local Storage/leveldb/000003.log');
+  const storage = path.join(localAppData.unix, 'Blackjack Quorvel/EBWebView/Default/Local Storage/leveldb/000003.log');
+  let made = null; // the outermost folder of it that this test makes
+  for (let dir = path.dirname(storage); !fs.existsSync(dir); dir = path.dirname(dir)) made = dir;
   t.after(() => {
-    fs.rmSync(settingsExisted ? path.dirname(storage) : settingsDir, { recursive: true, force: true });
+    fs.rmSync(made || storage, { recursive: true, force: true });
     fs.rmSync(installDir.unix, { recursive: true, force: true });
     fs.rmSync(shortcut, { force: true });
     reg('delete', UNINSTALL_KEY, '/f');
@@ -193,7 +196,8 @@ test('a silent install puts the release folder, an uninstaller and a Start-menu 
   const release = filesUnder(distDir);
   assert.deepEqual(filesUnder(installDir.unix).sort(), [...release, 'Uninstall.exe'].sort());
   for (const file of release) {
-    assert.ok(fs.readFileSync(path.join(installDir.unix, file)).equals(fs.readFileSync(path.join(distDir, file))), file);
+    const installed = fs.readFileSync(path.join(installDir.unix, file));
+    assert.ok(installed.equals(fs.readFileSync(path.join(distDir, file))), file);
   }
   assertVersionRecord(readPe(fs.readFileSync(path.join(installDir.unix, 'Uninstall.exe'))).resources, {
     description: 'Blackjack Quorvel Setup',
@@ -201,24 +205,23 @@ test('a silent install puts the release folder, an uninstaller and a Start-menu 
 
   const program = `${installDir.windows}\\blackjack-quorvel.exe`;
   const link = fs.readFileSync(shortcut);
-  assert.ok(link.includes(Buffer.from(program, 'latin1')) || link.includes(Buffer.from(program, 'utf16le')), `the Start-menu entry starts ${program}`);
+  assert.ok(
+    ['latin1', 'utf16le'].some((encoding) => link.includes(Buffer.from(program, encoding))),
+    `the Start-menu entry starts ${program}`,
+  );
 
   const uninstaller = `${installDir.windows}\\Uninstall.exe`;
-  assert.deepEqual(
-    Object.fromEntries(
-      ['DisplayName', 'DisplayVersion', 'DisplayIcon', 'InstallLocation', 'UninstallString', 'QuietUninstallString'].map(
-        (name) => [name, regValues(UNINSTALL_KEY)?.[name]],
-      ),
-    ),
-    {
-      DisplayName: 'Blackjack Quorvel',
-      DisplayVersion: version,
-      DisplayIcon: `${program},0`,
-      InstallLocation: installDir.windows,
-      UninstallString: `"${uninstaller}"`,
-      QuietUninstallString: `"${uninstaller}" /S`,
-    },
-  );
+  const entry = regValues(UNINSTALL_KEY) || {};
+  for (const [name, value] of Object.entries({
+    DisplayName: 'Blackjack Quorvel',
+    DisplayVersion: version,
+    DisplayIcon: `${program},0`,
+    InstallLocation: installDir.windows,
+    UninstallString: `"${uninstaller}"`,
+    QuietUninstallString: `"${uninstaller}" /S`,
+  })) {
+    assert.equal(entry[name], value, `${name} in the list of installed apps`);
+  }
 
   fs.mkdirSync(path.dirname(storage), { recursive: true });
   fs.writeFileSync(storage, 'quorvel_game_settings');
@@ -247,7 +250,10 @@ test('the installer says where to get the WebView2 Runtime when no version of it
         encoding: 'utf8',
       });
       if (found.stdout.trim()) return found.stdout.trim().split('\n')[0];
-      if (run.child.exitCode !== null) throw new Error(`the installer ended before showing a window: ${run.stderr()}`);
+      if (run.child.exitCode !== null) {
+        const status = run.child.exitCode;
+        throw new Error(`the installer ended with status ${status} before showing a window: ${run.stderr()}`);
+      }
       if (Date.now() > deadline) throw new Error(`no window named ${TITLE} within ${DEADLINE_MS / 1000} s`);
       await pause();
     }
@@ -279,7 +285,9 @@ test('the installer says where to get the WebView2 Runtime when no version of it
 
     const run = runWine([installer], env);
     try {
-      const window = await firstWindow(run);
+      const window = await firstWindow(run).catch((error) => {
+        throw new Error(`${name}: ${error.message}`);
+      });
       const messages = run.stderr().match(/MSGBOX_OnInit L"(.*)"/g) || [];
       if (!asks) {
         assert.deepEqual(messages, [], `${name}: no message`);
@@ -291,7 +299,7 @@ test('the installer says where to get the WebView2 Runtime when no version of it
       assert.equal(await cancel(run, window), 2, `${name}: cancelled`);
       assert.equal(fs.existsSync(installDir.unix), false, `${name}: nothing installed`);
     } finally {
-      if (run.child.exitCode === null) stopWine();
+      if (run.child.exitCode === null) endInstaller();
       await run.ended.catch(() => {});
       for (const key of Object.values(WEBVIEW2_KEYS)) reg('delete', key, '/f');
     }
