@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 
 mode=${1:-run}
 # fonts-noto-color-emoji: the symbols of the header buttons on a desktop that has no emoji font.
-packages=(cmake g++ make pkg-config libbrotli-dev libgtk-3-dev libwebkit2gtk-4.1-dev fonts-noto-color-emoji)
+# esbuild: bundles the page's ES modules into its one script at build time.
+packages=(cmake g++ make pkg-config libbrotli-dev libgtk-3-dev libwebkit2gtk-4.1-dev esbuild fonts-noto-color-emoji)
 # The Windows build: MinGW-w64, NuGet's client, and what fetches the SDK's
 # package file and Debian's Brotli sources.
 windows=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nuget curl ca-certificates dpkg-dev)

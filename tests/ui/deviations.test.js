@@ -90,13 +90,9 @@ describe('count-based plays panel', () => {
     await setSettings(page, { ruleset: 's17' });
     assert.equal(await page.inputValue(field('16v10')), '2.5');
     assert.equal(await page.inputValue(field('11vA')), '1');
-    const columns = await page.evaluate(() => ({
-      row16v10: { ...deviations.find((d) => d.id === '16v10').threshold },
-      row11vA: { ...deviations.find((d) => d.id === '11vA').threshold },
-    }));
-    assert.deepEqual(columns, {
-      row16v10: { s17: 2.5, h17: 0, enhc_s17: 0, enhc_h17: 0 },
-      row11vA: { s17: 1, h17: 5, enhc_s17: 99, enhc_h17: 99 },
+    assert.deepEqual(await columns(page, '16v10', '11vA'), {
+      '16v10': { s17: '2.5', h17: '0', enhc_s17: '0', enhc_h17: '0' },
+      '11vA': { s17: '1', h17: '5', enhc_s17: '99', enhc_h17: '99' },
     });
 
     await page.click('#restoreDeviationDefaultsBtn');
@@ -104,8 +100,7 @@ describe('count-based plays panel', () => {
     assert.deepEqual(await calls(page, '16v10'), [['Stand', 'dev-call action-stand']]);
     await setSettings(page, { ruleset: 'h17' });
     assert.equal(await page.inputValue(field('11vA')), '-1');
-    assert.deepEqual(await page.evaluate(() => ({ ...deviations.find((d) => d.id === '11vA').threshold })),
-      { s17: 1, h17: -1, enhc_s17: 99, enhc_h17: 99 });
+    assert.deepEqual(await columns(page, '11vA'), { '11vA': { s17: '1', h17: '-1', enhc_s17: '99', enhc_h17: '99' } });
 
     // Later edits never reach the defaults.
     await page.fill(field('11vA'), '7');
@@ -139,12 +134,15 @@ describe('count-based plays panel', () => {
     await chooseRuleset(page, 'enhc_s17');
     assert.deepEqual(await thresholds(page, ...ids), ['3', '0', '4', '-1', '99', '99', '99']);
 
-    // An edit under a no-hole-card ruleset, then the defaults again.
+    // An edit under a no-hole-card ruleset, then the defaults again: the
+    // advice follows each at once.
     await page.fill(field('11vA'), '2');
-    assert.deepEqual(await calls(page, '11vA'), [['Double', 'dev-call action-double']]);
+    assert.deepEqual(await calls(page, '11vA'), [['Double', 'dev-call action-double ss-flash']]);
+    assert.equal(await page.textContent('#advisorAction'), 'Double');
     await page.click('#restoreDeviationDefaultsBtn');
     assert.deepEqual(await thresholds(page, ...ids), ['3', '0', '4', '-1', '99', '99', '99']);
     assert.deepEqual(await calls(page, '11vA'), [['Hit', 'dev-call action-hit']]);
+    assert.equal(await page.textContent('#advisorAction'), 'Hit');
     await chooseRuleset(page, 's17');
     assert.equal(await page.inputValue(field('11vA')), '1');
     assert.deepEqual(page.errors, []);
@@ -167,6 +165,7 @@ describe('count-based plays panel', () => {
     await page.keyboard.press('ArrowUp');
     assert.equal(await page.inputValue(field('9v7')), '0.5');
     assert.equal(await threshold(page, '9v7'), 0.5);
+    await page.focus(field('9v7'));
     await page.keyboard.press('ArrowDown');
     await page.keyboard.press('ArrowDown');
     assert.equal(await threshold(page, '9v7'), -0.5);
@@ -189,19 +188,49 @@ describe('count-based plays panel', () => {
     assert.deepEqual(page.errors, []);
   });
 
-  test('an edit reaches the Suggested Play box at the next render', async () => {
+  test('an edit redraws the Suggested Play box and its flashing row at once, and typing goes on', async () => {
     const page = await session.openPage();
     await tap(page, 'mine', '10', '6');
     await tap(page, 'dealer', '10');
     await tap(page, 'other', '5');
     assert.equal(await page.textContent('#advisorAction'), 'Stand');
+    assert.deepEqual(await calls(page, '16v10'), [['Stand', 'dev-call action-stand ss-flash']]);
+
     await page.fill(field('16v10'), '1');
-    assert.equal(await page.textContent('#advisorAction'), 'Stand', 'editing does not re-run the advisor');
-    assert.deepEqual(await calls(page, '16v10'), [['Hit', 'dev-call action-hit ss-flash']]);
-    await tap(page, 'other', '8');
+    assert.deepEqual(await advice(page), ['Hit', 'advisor-result-action action-hit', 'Basic strategy (< 1)']);
+    assert.deepEqual(await calls(page, '16v10'), [['Hit', 'dev-call action-hit']], 'the fallback is basic strategy: no flash');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.id), '16v10', 'the field keeps the focus');
+
+    // Keystroke by keystroke: "-" reads as 0 and stands again, "-1" too.
+    await page.fill(field('16v10'), '');
+    await page.keyboard.type('-');
+    assert.deepEqual(await advice(page), ['Stand', 'advisor-result-action action-stand', 'Count deviation — ≥ 0']);
+    await page.keyboard.type('1');
+    assert.equal(await page.inputValue(field('16v10')), '-1');
+    assert.deepEqual(await advice(page), ['Stand', 'advisor-result-action action-stand', 'Count deviation — ≥ -1']);
+    assert.deepEqual(await calls(page, '16v10'), [['Stand', 'dev-call action-stand ss-flash']]);
+
+    await page.fill(field('16v10'), '3');
     assert.equal(await page.textContent('#advisorAction'), 'Hit');
-    assert.equal(await page.textContent('#advisorNote'), 'Basic strategy (< 1)');
-    assert.deepEqual(await calls(page, '16v10'), [['Hit', 'dev-call action-hit']]);
+    await page.click('#restoreDeviationDefaultsBtn');
+    assert.deepEqual(await advice(page), ['Stand', 'advisor-result-action action-stand', 'Count deviation — ≥ 0']);
+    assert.deepEqual(await calls(page, '16v10'), [['Stand', 'dev-call action-stand ss-flash']]);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('an edit that makes a fallback differ from basic strategy flashes that row at once', async () => {
+    const page = await session.openPage();
+    // 12 against 4 at a true count of 0 stands by basic strategy and by 12v4.
+    await tap(page, 'mine', '7', '5');
+    await tap(page, 'dealer', '4');
+    await tap(page, 'other', '10', '10');
+    assert.equal(await page.textContent('#trueCount'), '0.0');
+    assert.deepEqual(await advice(page), ['Stand', 'advisor-result-action action-stand', 'Count deviation — ≥ 0']);
+    assert.deepEqual(await flashing(page), []);
+    await page.fill(field('12v4'), '0.5');
+    assert.deepEqual(await advice(page), ['Hit', 'advisor-result-action action-hit', 'Basic strategy (< 0.5)']);
+    assert.deepEqual(await flashing(page), ['devcall-12v4']);
+    assert.deepEqual(page.errors, []);
   });
 });
 
@@ -272,6 +301,17 @@ describe('flash', () => {
   });
 });
 
+function advice(page) {
+  return page.evaluate(() => {
+    const action = document.getElementById('advisorAction');
+    return [action.textContent, action.className, document.getElementById('advisorNote').textContent];
+  });
+}
+
+function flashing(page) {
+  return page.evaluate(() => Array.from(document.querySelectorAll('#deviationList .ss-flash'), (call) => call.id));
+}
+
 function field(id) {
   return `#devrow-${id} .dev-threshold`;
 }
@@ -294,18 +334,32 @@ function calls(page, ...ids) {
   }), ids);
 }
 
-function threshold(page, id) {
-  return page.evaluate((rowId) => thresholdFor(deviations.find((d) => d.id === rowId), state.ruleset), id);
+// A row's threshold as the table holds it for the S17 column, the one these
+// tests edit: the fields are written from the table when the ruleset changes,
+// so it shows after a change to H17 and back.
+async function threshold(page, id) {
+  await setSettings(page, { ruleset: 'h17' });
+  await setSettings(page, { ruleset: 's17' });
+  return Number(await page.inputValue(field(id)));
+}
+
+// Each row's four columns, by the fields under each ruleset in turn; the
+// panel is left on the ruleset it showed.
+async function columns(page, ...ids) {
+  const shown = await page.inputValue('#rulesetInput');
+  const table = {};
+  for (const id of ids) table[id] = {};
+  for (const ruleset of ['s17', 'h17', 'enhc_s17', 'enhc_h17']) {
+    await setSettings(page, { ruleset });
+    for (const id of ids) table[id][ruleset] = await page.inputValue(field(id));
+  }
+  await setSettings(page, { ruleset: shown });
+  return table;
 }
 
 // A change of counting system starts a fresh shoe with new card grids.
 function changeSystem(page, system) {
-  return page.evaluate((s) => {
-    state.system = s;
-    resetShoe();
-    buildCardGrids();
-    render();
-  }, system);
+  return setSettings(page, { system });
 }
 
 async function activateSixteenAgainstTen(page) {
