@@ -20,6 +20,14 @@ add_custom_target(windows-zip
   VERBATIM)
 add_dependencies(windows-zip dist)
 
+# The oldest WebView2 Runtime the program accepts, as the program's code names it.
+file(STRINGS src/webview2_glue.h minimum_runtime
+     REGEX "kMinimumRuntimeVersion = L\"[0-9.]+\"")
+string(REGEX MATCH "[0-9]+(\\.[0-9]+)+" QUORVEL_MINIMUM_WEBVIEW2_VERSION "${minimum_runtime}")
+if(NOT QUORVEL_MINIMUM_WEBVIEW2_VERSION)
+  message(FATAL_ERROR "no kMinimumRuntimeVersion in src/webview2_glue.h")
+endif()
+
 find_program(MAKENSIS makensis)
 set(QUORVEL_INSTALLER_FILES ${GENERATED_DIR}/installer-files.nsh)
 configure_file(packaging/windows/installer.nsi.in ${GENERATED_DIR}/installer.nsi @ONLY)

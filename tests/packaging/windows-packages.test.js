@@ -235,7 +235,7 @@ test('a silent install puts the release folder, an uninstaller and a Start-menu 
   assert.equal(fs.readFileSync(storage, 'utf8'), 'quorvel_game_settings', 'the settings stay');
 });
 
-test('the installer says where to get the WebView2 Runtime when no version of it is registered', async () => {
+test('the installer says where to get the WebView2 Runtime when none recent enough is registered', async () => {
   // Wine's trace of message boxes shows their text.
   const env = { ...wineEnv, WINEDEBUG: '-all,+msgbox' };
 
@@ -271,17 +271,22 @@ test('the installer says where to get the WebView2 Runtime when no version of it
     return (await run.ended).code;
   }
 
+  const absent = /needs the Microsoft Edge WebView2 Runtime, which this computer does not have\./;
+  const literal = (text) => text.replace(/[.()]/g, '\\$&');
+  const tooOld = (found) =>
+    new RegExp(literal(`Runtime 115.0.1901.177 or newer; this computer has ${found}`));
   const cases = [
-    // [where a version is registered, the version, whether the installer asks]
-    [null, null, true],
-    ['user', '0.0.0.0', true],
-    ['user', '131.0.2903.112', false],
-    ['machine', '131.0.2903.112', false],
+    // [the versions registered per machine and per user, what the installer says (null: nothing)]
+    [{}, absent],
+    [{ user: '0.0.0.0' }, absent],
+    [{ machine: '109.0.1518.78' }, tooOld('109.0.1518.78')],
+    [{ user: '131.0.2903.112' }, null],
+    [{ machine: '131.0.2903.112', user: '109.0.1518.78' }, null],
   ];
-  for (const [scope, registered, asks] of cases) {
-    const name = scope ? `${registered} per ${scope}` : 'nothing registered';
+  for (const [registered, says] of cases) {
+    const name = JSON.stringify(registered);
     for (const key of Object.values(WEBVIEW2_KEYS)) reg('delete', key, '/f');
-    if (scope) regSet(WEBVIEW2_KEYS[scope], 'pv', registered);
+    for (const [scope, found] of Object.entries(registered)) regSet(WEBVIEW2_KEYS[scope], 'pv', found);
 
     const run = runWine([installer], env);
     try {
@@ -289,12 +294,12 @@ test('the installer says where to get the WebView2 Runtime when no version of it
         throw new Error(`${name}: ${error.message}`);
       });
       const messages = run.stderr().match(/MSGBOX_OnInit L"(.*)"/g) || [];
-      if (!asks) {
+      if (!says) {
         assert.deepEqual(messages, [], `${name}: no message`);
         continue;
       }
       assert.equal(messages.length, 1, `${name}: one message`);
-      assert.match(messages[0], /needs the Microsoft Edge WebView2 Runtime/, name);
+      assert.match(messages[0], says, name);
       assert.match(messages[0], /https:\/\/developer\.microsoft\.com\/microsoft-edge\/webview2\//, `${name}: the page`);
       assert.equal(await cancel(run, window), 2, `${name}: cancelled`);
       assert.equal(fs.existsSync(installDir.unix), false, `${name}: nothing installed`);
