@@ -13,7 +13,7 @@ const path = require('node:path');
 
 const { repoRoot } = require('../support/documents');
 const { readPe } = require('../windows/pe');
-const { assertIconGroup, assertVersionRecord } = require('../support/resources');
+const { RT_MANIFEST, assertIconGroup, assertVersionRecord } = require('../support/resources');
 const { startDisplay, withDeadline } = require('../support/window');
 
 const buildDir = process.env.QUORVEL_WINDOWS_BUILD_DIR || path.join(repoRoot, 'build-windows');
@@ -160,12 +160,17 @@ test('the zip holds the release folder as it is, with the WebView2 SDK\'s own lo
   assert.ok(loader.equals(fs.readFileSync(sdkLoader)), 'the SDK\'s loader');
 });
 
-test('the installer is a 64-bit program with the icon and the version record of the release', () => {
+test('the installer is a 64-bit program with the release\'s icon and version record, asking for no elevation', () => {
   const image = readPe(fs.readFileSync(installer));
   assert.equal(image.machine, 0x8664, 'IMAGE_FILE_MACHINE_AMD64');
   assert.equal(image.subsystem, 2, 'IMAGE_SUBSYSTEM_WINDOWS_GUI');
   assertIconGroup(image.resources);
   assertVersionRecord(image.resources, { description: 'Blackjack Quorvel Setup' });
+  // Without it Windows would take a program named "setup" for one that needs
+  // an administrator, and ask for one.
+  const manifests = image.resources.filter((r) => r.type === RT_MANIFEST);
+  assert.equal(manifests.length, 1, 'one manifest');
+  assert.match(manifests[0].data.toString('utf8'), /<requestedExecutionLevel level="asInvoker" uiAccess="false"\/>/);
 });
 
 test('on a Windows older than 10 the installer stops and installs nothing', async (t) => {
