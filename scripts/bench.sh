@@ -2,7 +2,7 @@
 # Builds the program and runs the benchmarks (they measure; they never fail on
 # a slow machine). Each prints medians and ratios against a baseline measured
 # in the same run.
-#   scripts/bench.sh [startup|advantage|render|ev|durability]...
+#   scripts/bench.sh [startup|advantage|render|window|ev|durability]...
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,12 +12,13 @@ cmake --build build --parallel "$(nproc)"
 
 export QUORVEL_SITE_DIR="$PWD/build/site"
 selected=("$@")
-[ ${#selected[@]} -gt 0 ] || selected=(advantage render ev startup)
+[ ${#selected[@]} -gt 0 ] || selected=(advantage render window ev startup)
 for name in "${selected[@]}"; do
   case "$name" in
     startup) echo "== start-up and memory"; node bench/startup.js ;;
     advantage) echo "== advantage engine"; node bench/advantage-engine.js ;;
     render) echo "== render per tap"; node bench/render-per-tap.js ;;
+    window) echo "== tap to painted frame in the real window"; node bench/window-taps.js ;;
     ev) echo "== EV row: tap to values, script time per tap"; node bench/ev-row.js ;;
     durability) echo "== stored settings against a hard kill"; node bench/storage-durability.js ;;
     *) echo "unknown benchmark: $name" >&2; exit 2 ;;
