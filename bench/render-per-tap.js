@@ -16,6 +16,8 @@
 //                 action becomes its key (a section key first where the
 //                 section changes), each key press timed around the dispatch
 //                 of its keydown event
+//   EV row on     the full view with the EV row switched on in the settings:
+//                 each tap also asks the row's worker for the exact values
 // The documents are served cross-origin isolated so that performance.now()
 // has microsecond resolution.
 //
@@ -185,6 +187,14 @@ const VARIANTS = {
     actions: (shoe) => shoe.actions,
   },
   keys: { prepare: () => {}, actions: (shoe) => keyPresses(shoe.actions) },
+  'EV row on': {
+    prepare: () => {
+      const toggle = document.getElementById('evToggle');
+      if (!toggle.checked) toggle.click();
+      if (document.getElementById('evRow').hidden) throw new Error('the EV row did not open');
+    },
+    actions: (shoe) => shoe.actions,
+  },
 };
 
 // The shoe's actions as the keys that do them. Each key press is labelled
@@ -337,12 +347,13 @@ async function main() {
 
   const site = await serveIsolated(dir);
   const browser = await launchBrowser();
-  const samples = { baseline: [], 'full view': [], 'no play rows': [], keys: [] };
-  const cardSamples = { 'full view': [], 'no play rows': [], keys: [] };
+  const samples = { baseline: [], 'full view': [], 'no play rows': [], keys: [], 'EV row on': [] };
+  const cardSamples = { 'full view': [], 'no play rows': [], keys: [], 'EV row on': [] };
   try {
     for (let run = 0; run < runs; run += 1) {
       // Alternate the order so drift on a shared machine spreads over all variants.
-      const order = run % 2 === 0 ? ['baseline', 'full view', 'keys', 'no play rows'] : ['no play rows', 'keys', 'full view', 'baseline'];
+      const order = ['baseline', 'full view', 'EV row on', 'keys', 'no play rows'];
+      if (run % 2 === 1) order.reverse();
       for (const name of order) {
         const times = await measure(browser, site.url, name, shoe);
         samples[name].push(...times.map((t) => t[1]));
@@ -366,7 +377,7 @@ async function main() {
     console.log(`${'variant'.padEnd(42)}${'median'.padStart(9)}${'p99'.padStart(9)}${'max'.padStart(9)}${'med/base'.padStart(10)}${'p99/base'.padStart(9)}`);
     console.log('as measured:');
     console.log(line('  baseline (counter in one element)', base));
-    for (const name of ['full view', 'no play rows']) {
+    for (const name of ['full view', 'EV row on', 'no play rows']) {
       console.log(line(`  ${name}, all actions`, summary(samples[name])));
       console.log(line(`  ${name}, card taps`, summary(cardSamples[name])));
     }
@@ -374,7 +385,7 @@ async function main() {
     console.log(line('  key presses, card keys', summary(cardSamples.keys)));
     console.log(`best of ${runs} runs per action:`);
     console.log(line('  baseline (counter in one element)', bestBase, bestBase));
-    for (const name of ['full view', 'no play rows', 'keys']) {
+    for (const name of ['full view', 'EV row on', 'no play rows', 'keys']) {
       console.log(line(`  ${name}, all actions`, summary(bestOfRuns(samples[name], runs)), bestBase));
     }
     const frame = 1000 / 60;
@@ -384,6 +395,13 @@ async function main() {
       `p99 < 4 ms ${s.p99 < 4 ? 'met' : 'NOT met'} (${s.p99.toFixed(3)})`);
     goals('as measured', summary(samples['full view']));
     goals(`best of ${runs}`, summary(bestOfRuns(samples['full view'], runs)));
+    const ratioGoals = (label, s, b) => console.log(`goal ${label}: median <= 2.5 x the baseline ` +
+      `${s.median / b.median <= 2.5 ? 'met' : 'NOT met'} (${(s.median / b.median).toFixed(2)}), p99 <= 4 x ` +
+      `${s.p99 / b.p99 <= 4 ? 'met' : 'NOT met'} (${(s.p99 / b.p99).toFixed(2)})`);
+    for (const name of ['full view', 'EV row on']) {
+      ratioGoals(`${name}, as measured`, summary(samples[name]), base);
+      ratioGoals(`${name}, best of ${runs}`, summary(bestOfRuns(samples[name], runs)), bestBase);
+    }
     console.log(`traced ${forced.clicks} clicks: ${forced.layouts} layouts and ${forced.styles} style recalculations inside a click; ` +
       `control reading offsetWidth in a click handler: ${control.layouts} layouts in ${control.clicks} clicks`);
     console.log(forced.layouts === 0 ? 'no forced synchronous layout in the render cycle' : 'FORCED SYNCHRONOUS LAYOUT in the render cycle');
