@@ -3,8 +3,15 @@
 // shows. An element left as it was costs the engine no style, layout or paint
 // work, and from one tap to the next most of the view stays as it was.
 
+// An element showing one text node has that node's characters replaced: no
+// node is made or dropped, and reading them back builds no string.
 export function writeText(element, text) {
-  if (element.textContent !== text) element.textContent = text;
+  const node = element.firstChild;
+  if (node !== null && node === element.lastChild && node.nodeType === Node.TEXT_NODE) {
+    if (node.data !== text) node.data = text;
+  } else if (element.textContent !== text) {
+    element.textContent = text;
+  }
 }
 
 export function writeClass(element, className) {
@@ -15,26 +22,43 @@ export function writeHidden(element, hidden) {
   if (element.hidden !== hidden) element.hidden = hidden;
 }
 
-// Whether the container's children are exactly one element per item ({ text,
-// className }), in order.
-function showsItems(container, items) {
-  if (container.childElementCount !== items.length || container.childNodes.length !== items.length) return false;
-  let child = container.firstElementChild;
-  for (const item of items) {
-    if (child.className !== item.className || child.textContent !== item.text) return false;
-    child = child.nextElementSibling;
-  }
-  return true;
+function makeItem(tag, item) {
+  const element = document.createElement(tag);
+  element.className = item.className;
+  element.textContent = item.text;
+  return element;
 }
 
 // The container's children become one `tag` element per item ({ text,
-// className }), made afresh, unless they show exactly those items already.
+// className }), in order. The elements it holds already are kept and only
+// what differs in them is written; missing ones are added at the end and
+// extra ones dropped, so a card added to a list adds one element.
 export function writeItems(container, tag, items) {
-  if (showsItems(container, items)) return;
-  container.replaceChildren(...items.map((item) => {
-    const element = document.createElement(tag);
-    element.className = item.className;
-    element.textContent = item.text;
-    return element;
-  }));
+  const upperTag = tag.toUpperCase();
+  let child = container.firstChild;
+  const added = [];
+  for (const item of items) {
+    if (child !== null && child.nodeName !== upperTag) {
+      // Not one of ours (text from the markup, another kind of element):
+      // everything from here on is made afresh.
+      while (child !== null) {
+        const next = child.nextSibling;
+        child.remove();
+        child = next;
+      }
+    }
+    if (child === null) {
+      added.push(makeItem(tag, item));
+    } else {
+      writeClass(child, item.className);
+      writeText(child, item.text);
+      child = child.nextSibling;
+    }
+  }
+  while (child !== null) {
+    const next = child.nextSibling;
+    child.remove();
+    child = next;
+  }
+  if (added.length > 0) container.append(...added);
 }
