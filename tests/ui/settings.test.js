@@ -239,6 +239,20 @@ describe('start-up with stored values', () => {
     assert.match(await page.textContent('#penetrationRow'), /cut at 62\.5%/);
   });
 
+  test('once start-up is complete the first screen\'s box holds the focus and the settings panel opens complete', async () => {
+    for (const [acknowledged, overlay] of [['false', 'disclaimerGate'], ['true', 'startOverlay']]) {
+      const page = await session.openPage({ start: false, storage: { cc_disclaimer_acknowledged: acknowledged } });
+      assert.equal(await page.evaluate(() => document.activeElement.closest('[data-overlay-box]')?.parentElement.id), overlay);
+      if (acknowledged === 'true') {
+        await page.click('#startGameBtn');
+        await page.click('#settingsToggle');
+        assert.deepEqual(await options(page, 'countSystem'), SYSTEM_OPTIONS);
+        assert.equal(await page.inputValue('#countSystem'), 'hilo');
+      }
+      assert.deepEqual(page.errors, []);
+    }
+  });
+
   test('a refused member keeps its default while the others are taken', async () => {
     const page = await session.openPage({
       storage: { [SETTINGS_KEY]: '{"numDecks":3,"system":"nonsense","baseUnit":"x","penetrationPct":100,"ruleset":"h17","dasAllowed":"false"}', cc_currency_symbol: '¥' },
