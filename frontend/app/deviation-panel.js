@@ -3,6 +3,7 @@
 import { actionClass } from './catalog.js';
 import { deviations, restoreDeviationDefaults, setDeviationThreshold, thresholdFor } from './deviations.js';
 import { formatShortest, numberOrZero } from './format.js';
+import { writeClass, writeText } from './view-writes.js';
 
 // The call's colour class by its word: the actions' own, green for taking
 // insurance, light red for not taking it.
@@ -80,8 +81,8 @@ export function renderDeviationCalls(session, normTc, insuranceMarker, flashingI
     const word = deviationCallWord(dev, normTc, session.ruleset);
     const flash = (dev.id === 'insurance' && insuranceAlert) || dev.id === flashingId;
     const classes = 'dev-call ' + deviationCallClass(word) + (flash ? ' ss-flash' : '');
-    if (call.textContent !== word) call.textContent = word;
-    if (call.className !== classes) call.className = classes;
+    writeText(call, word);
+    writeClass(call, classes);
   }
 }
 
