@@ -21,8 +21,8 @@ struct InlineKind {
 
 constexpr InlineKind kStyle{"<style data-inline=\"", "\"></style>", "style", "", false};
 constexpr InlineKind kScript{"<script data-inline=\"", "\"></script>", "script", "", true};
-constexpr InlineKind kModuleScript{"<script type=\"module\" data-inline=\"", "\"></script>", "script",
-                                   " type=\"module\"", true};
+constexpr InlineKind kModuleScript{"<script type=\"module\" data-inline=\"", "\"></script>",
+                                   "script", " type=\"module\"", true};
 constexpr const InlineKind* kInlineKinds[] = {&kStyle, &kScript, &kModuleScript};
 
 bool containsClosingTag(const std::string& text, std::string_view tag) {

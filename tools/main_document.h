@@ -18,7 +18,7 @@ using SourceReader = std::function<std::optional<std::string>(const std::string&
 //   <style data-inline="style/x.css"></style>   -> <style data-source="style/x.css">...</style>
 //   <script data-inline="app/x.js"></script>    -> <script data-source="app/x.js">...</script>
 //   <script type="module" data-inline="app/x.js"></script>
-//                                               -> <script type="module" data-source="app/x.js">...</script>
+//       -> <script type="module" data-source="app/x.js">...</script>
 //   <!-- @content-security-policy -->           -> <meta http-equiv="Content-Security-Policy" ...>
 // A style's text comes from readStyle; a script's from readScript, which the
 // packer points at the bundle built from the module the marker names.
