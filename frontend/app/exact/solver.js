@@ -1,0 +1,319 @@
+// The values of every hand, split and round over one shoe.
+//
+// The work is done in "unconditional" form: the dealer's second card is
+// drawn after the player's cards (the cards are exchangeable, so the order in
+// which they leave the shoe changes no probability), and a dealer blackjack
+// is an outcome like any other. With the hole card and the peek, a doubled or
+// split bet then loses only the initial bet to a blackjack: that is added
+// back where the bet grows. The values a player sees once the dealer has
+// checked are the conditional ones, (value + P(bj)) / (1 - P(bj)), worked out
+// by the caller. Under every rule the order of the options is the same in
+// both forms, so choosing in the unconditional form chooses right.
+
+import { dealerAllUpcards, dealerOneUpcard, OUTCOMES, BLACKJACK, RANK_COUNT } from './dealer.js';
+import { graph } from './hands.js';
+
+const STRIDE = RANK_COUNT + 1;
+const UPS = RANK_COUNT;
+const NODE_OUTCOMES = UPS * OUTCOMES;
+const ALL_UPCARDS = Object.freeze([1, 2, 3, 4, 5, 6, 7, 8, 9, 10]);
+
+// The value of standing on total against one up-card's distribution at
+// dist[at]: the dealer's totals above it beat it, its own ties, a blackjack
+// beats it (a natural is settled apart), and everything else loses to it.
+// Only the dealer's totals from max(total, 17) up are read.
+function standValue(total, dist, at) {
+  let value = 1 - 2 * dist[at + BLACKJACK];
+  for (let k = 4; k >= 0; k -= 1) {
+    const dealer = 17 + k;
+    if (dealer > total) value -= 2 * dist[at + k];
+    else {
+      if (dealer === total) value -= dist[at + k];
+      break;
+    }
+  }
+  return value;
+}
+
+function valueTables(nodes) {
+  const size = nodes * UPS;
+  return { stand: new Float64Array(size), hit: new Float64Array(size), double: new Float64Array(size) };
+}
+
+// One solver keeps its tables from shoe to shoe: loading a new shoe only
+// moves the generation on, so nothing is cleared or allocated again.
+export class ShoeSolver {
+  constructor() {
+    this.counts = new Int32Array(STRIDE);
+    this.cards = 0;
+    this.rules = null;
+    this.generation = 0;
+    this.dist = new Float64Array(graph.count * NODE_OUTCOMES);
+    // [node * 11]: every up-card computed; [node * 11 + up]: that one.
+    this.distStamp = new Int32Array(graph.count * STRIDE);
+    this.tables = [];
+    this.left = new Int32Array(STRIDE);
+  }
+
+  // counts[1..10]: the cards in the shoe before the hand and the up-card are
+  // dealt. rules: { hitSoft17, peek, doubleAfterSplit, blackjackPays, postSplit }.
+  load(counts, rules) {
+    let cards = 0;
+    for (let rank = 1; rank <= RANK_COUNT; rank += 1) {
+      this.counts[rank] = counts[rank];
+      cards += counts[rank];
+    }
+    this.cards = cards;
+    this.rules = rules;
+    this.generation += 1;
+  }
+
+  table(extra) {
+    if (!this.tables[extra]) this.tables[extra] = valueTables(graph.count);
+    return this.tables[extra];
+  }
+
+  // Offset of the dealer's distribution against up when node's cards are
+  // out of the shoe, computed on first use.
+  distAt(node, up, allUpcards) {
+    const stamps = this.distStamp;
+    const base = node * STRIDE;
+    const at = node * NODE_OUTCOMES + (up - 1) * OUTCOMES;
+    if (stamps[base] === this.generation || stamps[base + up] === this.generation) return at;
+    const left = this.left;
+    const nodeCounts = graph.cardCounts;
+    let cards = this.cards;
+    for (let rank = 1; rank <= RANK_COUNT; rank += 1) {
+      left[rank] = this.counts[rank] - nodeCounts[base + rank];
+      cards -= nodeCounts[base + rank];
+    }
+    if (allUpcards) {
+      dealerAllUpcards(left, cards, this.rules.hitSoft17, graph.lowest[node], this.dist, node * NODE_OUTCOMES);
+      stamps[base] = this.generation;
+    } else {
+      dealerOneUpcard(left, cards, up, this.rules.hitSoft17, graph.lowest[node], this.dist, at);
+      stamps[base + up] = this.generation;
+    }
+    return at;
+  }
+
+  // Stand, hit and double values of the hands of one kind, against the
+  // up-cards asked, in unconditional form. extra 0: unsplit hands. extra p:
+  // hands made by splitting a pair of p, each of which also has the other
+  // pair card out of the shoe. root >= 0 limits the work to the hands that
+  // can grow from that node.
+  evaluate(extra, upcards, root) {
+    const table = this.table(extra);
+    if (this.evaluated(extra, upcards, root)) return table;
+    const { stand, hit, double } = table;
+    const { cardCounts, hard, total, size, child, order } = graph;
+    const counts = this.counts;
+    const rules = this.rules;
+    const peek = rules.peek;
+    const payout = rules.blackjackPays;
+    const allUpcards = upcards.length === UPS;
+    const unsplitChoice = extra !== 0 && rules.postSplit === 'unsplit';
+    const unsplit = unsplitChoice ? this.tables[0] : null;
+    const left = new Int32Array(STRIDE);
+    const rootBase = root >= 0 ? root * STRIDE : -1;
+    for (let o = 0; o < order.length; o += 1) {
+      const hand = order[o];
+      if (size[hand] < 2) continue;
+      const base = hand * STRIDE;
+      if (extra !== 0 && cardCounts[base + extra] === 0) continue;
+      // Split aces take one card each: only their two-card hands are played.
+      if (extra === 1 && size[hand] !== 2) continue;
+      let fits = true;
+      for (let rank = 1; rank <= RANK_COUNT; rank += 1) {
+        const held = cardCounts[base + rank] + (rank === extra ? 1 : 0);
+        if (held > counts[rank] || (rootBase >= 0 && cardCounts[base + rank] < cardCounts[rootBase + rank])) {
+          fits = false;
+          break;
+        }
+      }
+      if (!fits) continue;
+      const removed = extra === 0 ? hand : child[base + extra];
+      const removedBase = removed * STRIDE;
+      let cardsLeft = this.cards;
+      for (let rank = 1; rank <= RANK_COUNT; rank += 1) {
+        left[rank] = counts[rank] - cardCounts[removedBase + rank];
+        cardsLeft -= cardCounts[removedBase + rank];
+      }
+      if (allUpcards) this.distAt(removed, 1, true);
+      const handTotal = total[hand];
+      const natural = extra === 0 && size[hand] === 2 && handTotal === 21;
+      const twoCards = size[hand] === 2;
+      const handHard = hard[hand];
+      for (let u = 0; u < upcards.length; u += 1) {
+        const up = upcards[u];
+        const slot = hand * UPS + up - 1;
+        if (left[up] === 0) {
+          stand[slot] = NaN;
+          hit[slot] = NaN;
+          double[slot] = NaN;
+          continue;
+        }
+        const at = this.distAt(removed, up, allUpcards);
+        const blackjack = this.dist[at + BLACKJACK];
+        stand[slot] = natural ? payout * (1 - blackjack) : standValue(handTotal, this.dist, at);
+        const drawable = cardsLeft - 1;
+        if (drawable <= 0 || extra === 1) {
+          hit[slot] = -Infinity;
+          double[slot] = -Infinity;
+          continue;
+        }
+        let hitValue = 0;
+        let doubleValue = 0;
+        for (let card = 1; card <= RANK_COUNT; card += 1) {
+          const available = left[card] - (card === up ? 1 : 0);
+          if (available <= 0) continue;
+          const p = available / drawable;
+          if (handHard + card > 21) {
+            hitValue -= p;
+            doubleValue -= 2 * p;
+            continue;
+          }
+          const next = child[base + card] * UPS + up - 1;
+          const standNext = stand[next];
+          const hitNext = hit[next];
+          let best;
+          if (unsplitChoice) best = unsplit.stand[next] < unsplit.hit[next] ? hitNext : standNext;
+          else best = standNext < hitNext ? hitNext : standNext;
+          hitValue += p * best;
+          doubleValue += 2 * p * standNext;
+        }
+        hit[slot] = hitValue;
+        double[slot] = twoCards ? doubleValue + (peek ? blackjack : 0) : doubleValue;
+      }
+    }
+    this.markEvaluated(extra, upcards, root);
+    return table;
+  }
+
+  evaluated(extra, upcards, root) {
+    const mark = this.marks && this.marks[extra];
+    if (!mark || mark.generation !== this.generation) return false;
+    if (mark.root !== -1 && mark.root !== root) return false;
+    return upcards.every((up) => mark.upcards.includes(up));
+  }
+
+  markEvaluated(extra, upcards, root) {
+    if (!this.marks) this.marks = [];
+    this.marks[extra] = { generation: this.generation, upcards: upcards.slice(), root };
+  }
+
+  // Standing on total with node's cards out of the shoe, against up alone.
+  standOn(total, node, up) {
+    return standValue(total, this.dist, this.distAt(node, up, false));
+  }
+
+  // The blackjack chance against up once removedCounts are out of the shoe.
+  blackjackChance(removedCounts, removedCards, up) {
+    const tens = this.counts[10] - removedCounts[10] - (up === 10 ? 1 : 0);
+    const aces = this.counts[1] - removedCounts[1] - (up === 1 ? 1 : 0);
+    const cards = this.cards - removedCards - 1;
+    if (cards <= 0) return 0;
+    if (up === 1) return tens / cards;
+    if (up === 10) return aces / cards;
+    return 0;
+  }
+
+  // The value of one split hand that has taken its second card, played as
+  // the post-split strategy says (split aces take one card and stand).
+  splitHandValue(pair, hand, up) {
+    const slot = hand * UPS + up - 1;
+    const own = this.tables[pair];
+    if (pair === 1) return own.stand[slot];
+    const mayDouble = this.rules.doubleAfterSplit;
+    if (this.rules.postSplit === 'unsplit') {
+      const unsplit = this.tables[0];
+      let test = unsplit.stand[slot];
+      let value = own.stand[slot];
+      if (test < unsplit.hit[slot]) {
+        test = unsplit.hit[slot];
+        value = own.hit[slot];
+      }
+      if (mayDouble && test < unsplit.double[slot]) value = own.double[slot];
+      return value;
+    }
+    let value = own.stand[slot];
+    if (value < own.hit[slot]) value = own.hit[slot];
+    if (mayDouble && value < own.double[slot]) value = own.double[slot];
+    return value;
+  }
+
+  // Splitting a pair of pair against up, unconditional form. The tables of
+  // the split hands (and for the unsplit strategy, of the unsplit hands) must
+  // be evaluated for up. Both hands meet the same shoe and neither's play
+  // depends on the other's cards, so the pair is worth twice one hand.
+  splitValue(pair, up) {
+    const counts = this.counts;
+    if (counts[pair] < 2) return NaN;
+    const left = Int32Array.from(counts);
+    left[pair] -= 2;
+    if (left[up] <= 0) return NaN;
+    left[up] -= 1;
+    const drawable = this.cards - 3;
+    if (drawable <= 0) return NaN;
+    const single = graph.child[0 * STRIDE + pair];
+    let sum = 0;
+    for (let card = 1; card <= RANK_COUNT; card += 1) {
+      if (left[card] <= 0) continue;
+      const hand = graph.child[single * STRIDE + card];
+      sum += (left[card] / drawable) * this.splitHandValue(pair, hand, up);
+    }
+    let value = 2 * sum;
+    if (this.rules.peek) {
+      // Both hands lost their bet to a blackjack above; with the peek only
+      // the initial bet is lost.
+      const pairCounts = new Int32Array(STRIDE);
+      pairCounts[pair] = 2;
+      value += this.blackjackChance(pairCounts, 2, up);
+    }
+    return value;
+  }
+
+  // The expected value of one round from this shoe, per unit of the initial
+  // bet, played at its best; insurance is not taken.
+  roundValue() {
+    const counts = this.counts;
+    const cards = this.cards;
+    if (cards < 3) return NaN;
+    const unsplit = this.evaluate(0, ALL_UPCARDS, -1);
+    for (let pair = 1; pair <= RANK_COUNT; pair += 1) {
+      if (counts[pair] >= 2) this.evaluate(pair, ALL_UPCARDS, -1);
+    }
+    const { child } = graph;
+    let value = 0;
+    for (let up = 1; up <= RANK_COUNT; up += 1) {
+      if (counts[up] === 0) continue;
+      const pUp = counts[up] / cards;
+      const rest = cards - 1;
+      let byUp = 0;
+      for (let first = 1; first <= RANK_COUNT; first += 1) {
+        const firstLeft = counts[first] - (first === up ? 1 : 0);
+        if (firstLeft <= 0) continue;
+        const single = child[first];
+        for (let second = first; second <= RANK_COUNT; second += 1) {
+          const secondLeft = counts[second] - (second === up ? 1 : 0) - (second === first ? 1 : 0);
+          if (secondLeft <= 0) continue;
+          const p = (first === second ? 1 : 2) * (firstLeft / rest) * (secondLeft / (rest - 1));
+          const hand = child[single * STRIDE + second];
+          const slot = hand * UPS + up - 1;
+          let best = unsplit.stand[slot];
+          if (!(graph.total[hand] === 21)) {
+            if (best < unsplit.hit[slot]) best = unsplit.hit[slot];
+            if (best < unsplit.double[slot]) best = unsplit.double[slot];
+            if (first === second) {
+              const split = this.splitValue(first, up);
+              if (best < split) best = split;
+            }
+          }
+          byUp += p * best;
+        }
+      }
+      value += pUp * byUp;
+    }
+    return value;
+  }
+}
