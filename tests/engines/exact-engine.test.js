@@ -171,14 +171,16 @@ describe('rules: each changes what it must and nothing else', () => {
     const shoe = fixture.compositions['2 decks, no aces'].shoe;
     const s17 = solverFor(shoe, 's17');
     const h17 = solverFor(shoe, 'h17');
+    // The two rules sum the dealer's chances in another order: equal but for
+    // rounding.
     for (const up of ['2', '6', '9', '10']) {
       for (const hand of [['10', '6'], ['6', '5'], ['9', '3', '2']]) {
-        assert.equal(h17.stand(hand, up), s17.stand(hand, up));
-        assert.equal(h17.hit(hand, up), s17.hit(hand, up));
+        close(h17.stand(hand, up), s17.stand(hand, up), 1e-14, `stand ${hand} against ${up}`);
+        close(h17.hit(hand, up), s17.hit(hand, up), 1e-14, `hit ${hand} against ${up}`);
       }
-      assert.equal(h17.split('8', up), s17.split('8', up));
+      close(h17.split('8', up), s17.split('8', up), 1e-14, `split 8s against ${up}`);
     }
-    assert.equal(h17.round(), s17.round());
+    close(h17.round(), s17.round(), 1e-14, 'round');
     const full = fullShoe(6);
     assert.ok(solverFor(full, 'h17').round() < solverFor(full, 's17').round() - 0.001, 'with aces, H17 costs the player');
     // Against a 6 the dealer makes soft 17 from A: standing on 17 loses more.

@@ -79,7 +79,7 @@ function enumerateStops(hitSoft17) {
   return [...stops.values()];
 }
 
-// A trie over the multisets (by rank, ascending), flattened so that a node's
+// A trie over the multisets (by rank, descending), flattened so that a node's
 // parent comes before it. A node stands for the multiset on its path: its
 // value is that multiset's product of falling factorials over (N)_size, and
 // each multiset the dealer stops on adds it, times its number of orders, into
@@ -92,15 +92,16 @@ function buildTrie(entries) {
   const childOf = new Map();
   const acc = [];
   const accWeight = [];
+  // Tens first: the ranks most hands hold share the most beginnings.
   const sorted = entries.slice().sort((a, b) => {
-    for (let rank = 1; rank <= RANK_COUNT; rank += 1) {
+    for (let rank = RANK_COUNT; rank >= 1; rank -= 1) {
       if (a.counts[rank] !== b.counts[rank]) return a.counts[rank] - b.counts[rank];
     }
     return 0;
   });
   for (const entry of sorted) {
     let node = 0;
-    for (let rank = 1; rank <= RANK_COUNT; rank += 1) {
+    for (let rank = RANK_COUNT; rank >= 1; rank -= 1) {
       const count = entry.counts[rank];
       if (count === 0) continue;
       const step = rank * (MAX_OF_RANK + 1) + count;
@@ -139,37 +140,29 @@ function buildTrie(entries) {
 // The tables of one drawing rule. A hand standing on T is beaten by every
 // dealer total above T, ties with T and beats every total below it, so only
 // the dealer's totals from T up (from 17 for any T below) need summing: there
-// is one set of tries per lowest total, each with the trie of every up-card
-// (slots (up - 1) * 5 + total - 17) and one trie per up-card (slots total - 17).
-function buildTables(hitSoft17) {
-  const stops = enumerateStops(hitSoft17);
-  const byLowest = [];
-  for (let lowest = 17; lowest <= 21; lowest += 1) {
-    const kept = stops.filter((stop) => stop.total >= lowest);
-    const all = buildTrie(kept.map((stop) => ({
+// is a trie per lowest total for every up-card at once (slots
+// (up - 1) * 5 + total - 17), and one per lowest total and up-card (slots
+// total - 17), each built when first asked for.
+const rulesTables = [null, null];
+
+function trieFor(hitSoft17, lowest, up) {
+  const index = hitSoft17 ? 1 : 0;
+  if (rulesTables[index] === null) rulesTables[index] = { stops: enumerateStops(hitSoft17), tries: new Map() };
+  const tables = rulesTables[index];
+  const key = lowest * 16 + up;
+  let trie = tables.tries.get(key);
+  if (trie === undefined) {
+    const kept = tables.stops.filter((stop) => stop.total >= lowest && (up === 0 || stop.orders.has(up)));
+    trie = buildTrie(kept.map((stop) => ({
       counts: stop.counts,
       size: stop.size,
-      slots: [...stop.orders].map(([up, orders]) => [(up - 1) * 5 + stop.total - 17, orders]),
+      slots: up === 0
+        ? [...stop.orders].map(([first, orders]) => [(first - 1) * 5 + stop.total - 17, orders])
+        : [[stop.total - 17, stop.orders.get(up)]],
     })));
-    const single = [null];
-    for (let up = 1; up <= RANK_COUNT; up += 1) {
-      single.push(buildTrie(kept.filter((stop) => stop.orders.has(up)).map((stop) => ({
-        counts: stop.counts,
-        size: stop.size,
-        slots: [[stop.total - 17, stop.orders.get(up)]],
-      }))));
-    }
-    byLowest[lowest] = { all, single };
+    tables.tries.set(key, trie);
   }
-  return byLowest;
-}
-
-const tablesByRule = [null, null];
-
-function tablesFor(hitSoft17) {
-  const index = hitSoft17 ? 1 : 0;
-  if (tablesByRule[index] === null) tablesByRule[index] = buildTables(hitSoft17);
-  return tablesByRule[index];
+  return trie;
 }
 
 // Scratch space shared by every computation: they run one at a time.
@@ -236,10 +229,10 @@ function runTrie(trie, out) {
 // and total are the shoe before the up-card is drawn. An up-card absent from
 // the shoe gets NaN throughout.
 export function dealerAllUpcards(counts, total, hitSoft17, lowest, out, offset) {
-  const tables = tablesFor(hitSoft17)[lowest];
+  const trie = trieFor(hitSoft17, lowest, 0);
   prepareFactors(counts, total);
   raw.fill(0);
-  runTrie(tables.all, raw);
+  runTrie(trie, raw);
   for (let up = 1; up <= RANK_COUNT; up += 1) {
     writeUpcard(counts, total, up, lowest, raw, (up - 1) * 5, out, offset + (up - 1) * OUTCOMES);
   }
@@ -247,10 +240,10 @@ export function dealerAllUpcards(counts, total, hitSoft17, lowest, out, offset) 
 
 // The same for one up-card only, written at out[offset .. offset + 6].
 export function dealerOneUpcard(counts, total, up, hitSoft17, lowest, out, offset) {
-  const tables = tablesFor(hitSoft17)[lowest];
+  const trie = trieFor(hitSoft17, lowest, up);
   prepareFactors(counts, total);
   raw.fill(0, 0, 5);
-  runTrie(tables.single[up], raw);
+  runTrie(trie, raw);
   writeUpcard(counts, total, up, lowest, raw, 0, out, offset);
 }
 
@@ -280,6 +273,9 @@ function writeUpcard(counts, total, up, lowest, source, from, out, at) {
   out[at + BUST] = lowest === 17 ? 1 - standing - blackjack : NaN;
 }
 
+// Builds every table of a drawing rule ahead of its first use.
 export function warmDealerTables(hitSoft17) {
-  tablesFor(hitSoft17);
+  for (let lowest = 17; lowest <= 21; lowest += 1) {
+    for (let up = 0; up <= RANK_COUNT; up += 1) trieFor(hitSoft17, lowest, up);
+  }
 }

@@ -36,7 +36,11 @@ function buildGraph() {
     }
   }
   walk(1, 0, 0, 0);
+  // Hands first (the value tables need only them), the removals of split
+  // hands after; the empty multiset stays node 0.
+  found.sort((a, b) => (a.hard > 21) - (b.hard > 21));
   const count = found.length;
+  const hands = found.filter((node) => node.hard <= 21).length;
   const byKey = new Map();
   found.forEach((node, index) => byKey.set(node.key, index));
   const cardCounts = new Uint8Array(count * (RANK_COUNT + 1));
@@ -77,7 +81,7 @@ function buildGraph() {
     if (hard[index] <= 21 && size[index] > 0) order.push(index);
   }
   order.sort((a, b) => hard[b] - hard[a]);
-  return { count, cardCounts, hard, total, size, child, lowest, order: Int32Array.from(order), byKey };
+  return { count, hands, cardCounts, hard, total, size, child, lowest, order: Int32Array.from(order), byKey };
 }
 
 export const graph = buildGraph();

@@ -47,6 +47,7 @@
 //   exactRoundValue(shoe, rules) -> the expected value of one round dealt
 //       from shoe, played at its best (composition-dependent, every option
 //       above), insurance not taken.
+//   prepareExactTables(rules): builds ahead what the first value would build.
 //   createExactSolver() -> a solver over one shoe at a time for whole
 //       tables: load(shoe, rules), then stand/hit/double(hand, upcard),
 //       split(pairRank, upcard) and round(), where the hand and up-card are
@@ -183,7 +184,6 @@ export function createExactSolver() {
   };
   return {
     load(shoe, rules) {
-      warmDealerTables(rules.hitSoft17);
       solver.load(shoeCounts(shoe), rules);
       loaded = true;
       return this;
@@ -207,6 +207,12 @@ export function createExactSolver() {
   };
 }
 
+// Builds the tables of the rules' drawing rule now rather than at the first
+// value asked for (a worker can do it while nothing is asked).
+export function prepareExactTables(rules) {
+  warmDealerTables(rules.hitSoft17);
+}
+
 // ---- the hand in play ---------------------------------------------------------
 
 export function exactHandValues({ shoe, hand, upcard, rules, splitHand = false, otherHands = [] }) {
@@ -223,7 +229,6 @@ export function exactHandValues({ shoe, hand, upcard, rules, splitHand = false, 
   const dealer = 16 - up;
   const node = nodeOf(held);
   const solver = solverNow();
-  warmDealerTables(rules.hitSoft17);
   solver.load(base, rules);
 
   if (shoeSuffices(left, [20 - hard, dealer, ...others])) {
@@ -278,7 +283,6 @@ export function exactRoundValue(shoe, rules) {
   let value = null;
   if (shoeSuffices(counts, [20, 20, 16])) {
     const solver = solverNow();
-    warmDealerTables(rules.hitSoft17);
     solver.load(counts, rules);
     value = finite(solver.roundValue());
   }

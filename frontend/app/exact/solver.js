@@ -37,7 +37,9 @@ function standValue(total, dist, at) {
 
 function valueTables(nodes) {
   const size = nodes * UPS;
-  return { stand: new Float64Array(size), hit: new Float64Array(size), double: new Float64Array(size) };
+  // best: what a hand is worth when it may only stand or hit on, as the
+  // play after a hit chooses.
+  return { stand: new Float64Array(size), hit: new Float64Array(size), double: new Float64Array(size), best: new Float64Array(size) };
 }
 
 // One solver keeps its tables from shoe to shoe: loading a new shoe only
@@ -69,7 +71,7 @@ export class ShoeSolver {
   }
 
   table(extra) {
-    if (!this.tables[extra]) this.tables[extra] = valueTables(graph.count);
+    if (!this.tables[extra]) this.tables[extra] = valueTables(graph.hands);
     return this.tables[extra];
   }
 
@@ -105,7 +107,7 @@ export class ShoeSolver {
   evaluate(extra, upcards, root) {
     const table = this.table(extra);
     if (this.evaluated(extra, upcards, root)) return table;
-    const { stand, hit, double } = table;
+    const { stand, hit, double, best } = table;
     const { cardCounts, hard, total, size, child, order } = graph;
     const counts = this.counts;
     const rules = this.rules;
@@ -144,6 +146,7 @@ export class ShoeSolver {
       const natural = extra === 0 && size[hand] === 2 && handTotal === 21;
       const twoCards = size[hand] === 2;
       const handHard = hard[hand];
+      // Hands of 21 may hit too: hitting a soft 21 is valued like any hit.
       for (let u = 0; u < upcards.length; u += 1) {
         const up = upcards[u];
         const slot = hand * UPS + up - 1;
@@ -151,39 +154,46 @@ export class ShoeSolver {
           stand[slot] = NaN;
           hit[slot] = NaN;
           double[slot] = NaN;
+          best[slot] = NaN;
           continue;
         }
         const at = this.distAt(removed, up, allUpcards);
         const blackjack = this.dist[at + BLACKJACK];
-        stand[slot] = natural ? payout * (1 - blackjack) : standValue(handTotal, this.dist, at);
+        const standing = natural ? payout * (1 - blackjack) : standValue(handTotal, this.dist, at);
+        stand[slot] = standing;
         const drawable = cardsLeft - 1;
         if (drawable <= 0 || extra === 1) {
           hit[slot] = -Infinity;
           double[slot] = -Infinity;
+          best[slot] = standing;
           continue;
         }
         let hitValue = 0;
-        let doubleValue = 0;
         for (let card = 1; card <= RANK_COUNT; card += 1) {
           const available = left[card] - (card === up ? 1 : 0);
           if (available <= 0) continue;
           const p = available / drawable;
-          if (handHard + card > 21) {
-            hitValue -= p;
-            doubleValue -= 2 * p;
-            continue;
-          }
-          const next = child[base + card] * UPS + up - 1;
-          const standNext = stand[next];
-          const hitNext = hit[next];
-          let best;
-          if (unsplitChoice) best = unsplit.stand[next] < unsplit.hit[next] ? hitNext : standNext;
-          else best = standNext < hitNext ? hitNext : standNext;
-          hitValue += p * best;
-          doubleValue += 2 * p * standNext;
+          if (handHard + card > 21) hitValue -= p;
+          else hitValue += p * best[child[base + card] * UPS + up - 1];
         }
         hit[slot] = hitValue;
-        double[slot] = twoCards ? doubleValue + (peek ? blackjack : 0) : doubleValue;
+        if (unsplitChoice) best[slot] = unsplit.stand[slot] < unsplit.hit[slot] ? hitValue : standing;
+        else best[slot] = standing < hitValue ? hitValue : standing;
+        if (!twoCards) {
+          double[slot] = NaN;
+          continue;
+        }
+        // One card and stand, for twice the bet; with the peek a dealer
+        // blackjack takes only the first.
+        let doubleValue = peek ? blackjack : 0;
+        for (let card = 1; card <= RANK_COUNT; card += 1) {
+          const available = left[card] - (card === up ? 1 : 0);
+          if (available <= 0) continue;
+          const p = available / drawable;
+          if (handHard + card > 21) doubleValue -= 2 * p;
+          else doubleValue += 2 * p * stand[child[base + card] * UPS + up - 1];
+        }
+        double[slot] = doubleValue;
       }
     }
     this.markEvaluated(extra, upcards, root);
