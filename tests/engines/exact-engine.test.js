@@ -218,6 +218,24 @@ describe('rules: each changes what it must and nothing else', () => {
   });
 });
 
+describe('from shoe to shoe', () => {
+  test('a solver taken from shoe to shoe a card at a time gives what a fresh one gives', () => {
+    // What a tap leaves unchanged is taken from the shoe before; the numbers
+    // must not tell.
+    const rules = engine.exactRules({ ruleset: 'h17', dasAllowed: true });
+    const walking = engine.createExactSolver();
+    let shoe = fullShoe(2);
+    for (const card of ['5', '10', 'A', '10', '2', '5', '9', '10']) {
+      shoe = minus(shoe, [card]);
+      walking.load(shoe, rules);
+      const fresh = engine.createExactSolver().load(shoe, rules);
+      assert.equal(walking.round(), fresh.round(), `after a ${card}`);
+      assert.equal(walking.split('8', '10'), fresh.split('8', '10'), `after a ${card}`);
+      assert.equal(walking.stand(['10', '6'], '9'), fresh.stand(['10', '6'], '9'), `after a ${card}`);
+    }
+  });
+});
+
 describe('shoes worked out on paper', () => {
   const rules = () => engine.exactRules({ ruleset: 's17', dasAllowed: true });
 

@@ -145,11 +145,13 @@ function finite(value) {
   return typeof value === 'number' && Number.isFinite(value) ? value : null;
 }
 
-let sharedSolver = null;
+// One solver for the hands in play, one for rounds: each then goes from shoe
+// to shoe a tap at a time, and reuses what a tap leaves unchanged.
+const solvers = { hand: null, round: null };
 
-function solverNow() {
-  if (sharedSolver === null) sharedSolver = new ShoeSolver();
-  return sharedSolver;
+function solverFor(use) {
+  if (solvers[use] === null) solvers[use] = new ShoeSolver();
+  return solvers[use];
 }
 
 // A solver's values, as the table shows them, for a hand of the given counts
@@ -228,7 +230,7 @@ export function exactHandValues({ shoe, hand, upcard, rules, splitHand = false, 
   const others = otherHands.map((other) => 20 - hardTotal(handCounts(other)));
   const dealer = 16 - up;
   const node = nodeOf(held);
-  const solver = solverNow();
+  const solver = solverFor('hand');
   solver.load(base, rules);
 
   if (shoeSuffices(left, [20 - hard, dealer, ...others])) {
@@ -282,7 +284,7 @@ export function exactRoundValue(shoe, rules) {
   }
   let value = null;
   if (shoeSuffices(counts, [20, 20, 16])) {
-    const solver = solverNow();
+    const solver = solverFor('round');
     solver.load(counts, rules);
     value = finite(solver.roundValue());
   }

@@ -53,6 +53,12 @@ export class ShoeSolver {
     this.dist = new Float64Array(graph.count * NODE_OUTCOMES);
     // [node * 11]: every up-card computed; [node * 11 + up]: that one.
     this.distStamp = new Int32Array(graph.count * STRIDE);
+    // The distributions of the shoe loaded before, kept while the shoe now
+    // is that one less a single card (a tap): a multiset's cards out of this
+    // shoe leave the same cards as that multiset and the tapped card out of
+    // the one before, so its distribution is already known.
+    this.before = { dist: new Float64Array(graph.count * NODE_OUTCOMES), distStamp: new Int32Array(graph.count * STRIDE), generation: 0 };
+    this.tapped = 0;
     this.tables = [];
     this.left = new Int32Array(STRIDE);
   }
@@ -61,13 +67,39 @@ export class ShoeSolver {
   // dealt. rules: { hitSoft17, peek, doubleAfterSplit, blackjackPays, postSplit }.
   load(counts, rules) {
     let cards = 0;
+    let tapped = 0;
+    let differences = 0;
     for (let rank = 1; rank <= RANK_COUNT; rank += 1) {
-      this.counts[rank] = counts[rank];
+      const change = this.counts[rank] - counts[rank];
+      if (change !== 0) {
+        differences += 1;
+        tapped = change === 1 ? rank : -1;
+      }
       cards += counts[rank];
     }
+    const sameDealer = this.rules !== null && this.rules.hitSoft17 === rules.hitSoft17;
+    this.tapped = sameDealer && differences === 1 && tapped > 0 ? tapped : 0;
+    if (this.tapped !== 0) {
+      const before = this.before;
+      this.before = { dist: this.dist, distStamp: this.distStamp, generation: this.generation };
+      this.dist = before.dist;
+      this.distStamp = before.distStamp;
+    }
+    for (let rank = 1; rank <= RANK_COUNT; rank += 1) this.counts[rank] = counts[rank];
     this.cards = cards;
     this.rules = rules;
     this.generation += 1;
+  }
+
+  // Copies node's distribution from the shoe before the tap, where it was
+  // computed for every up-card from as low a total as needed now.
+  reuse(node) {
+    const larger = graph.child[node * STRIDE + this.tapped];
+    const before = this.before;
+    if (larger < 0 || before.distStamp[larger * STRIDE] !== before.generation) return false;
+    if (graph.lowest[larger] > graph.lowest[node]) return false;
+    this.dist.set(before.dist.subarray(larger * NODE_OUTCOMES, (larger + 1) * NODE_OUTCOMES), node * NODE_OUTCOMES);
+    return true;
   }
 
   table(extra) {
@@ -82,6 +114,10 @@ export class ShoeSolver {
     const base = node * STRIDE;
     const at = node * NODE_OUTCOMES + (up - 1) * OUTCOMES;
     if (stamps[base] === this.generation || stamps[base + up] === this.generation) return at;
+    if (allUpcards && this.tapped !== 0 && this.reuse(node)) {
+      stamps[base] = this.generation;
+      return at;
+    }
     const left = this.left;
     const nodeCounts = graph.cardCounts;
     let cards = this.cards;
