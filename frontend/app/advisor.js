@@ -84,10 +84,20 @@ function thresholdFor(dev, ruleset) {
 const hardPlayCodes = Object.freeze({ Stand: 'S', Hit: 'H', Double: 'D' });
 const tenPairPlayCodes = Object.freeze({ Split: 'P', Stand: 'S' });
 
-function getAdvisorSuggestion(cards, dealer, tc, ruleset, dasAllowed, systemKey) {
+// The play shown for a hand that has none left.
+const NO_PLAY = '\u2014';
+
+// splitHand: the hand was made by a split. With the DAS flag it decides which
+// plays are open (handOptions), and only an open play is ever advised.
+function getAdvisorSuggestion(cards, dealer, tc, ruleset, dasAllowed, systemKey, splitHand) {
+  const open = handOptions(cards, Boolean(splitHand), dasAllowed);
+  if (!open.stand) return { label: NO_PLAY, note: 'Hand is bust', activeDeviationId: null };
+
   const system = systemKey || 'hilo';
-  const isPair = cards.length === 2 && cards[0] === cards[1];
-  const basic = getBasicAction(cards, dealer, ruleset, dasAllowed);
+  // A pair that cannot be split is a two-card total like any other.
+  const basic = open.split
+    ? getBasicAction(cards, dealer, ruleset, dasAllowed)
+    : getBasicActionByTotal(cards, dealer, ruleset);
   let code = basic.code;
   let matched = null;
   let note = 'Basic strategy';
@@ -112,9 +122,9 @@ function getAdvisorSuggestion(cards, dealer, tc, ruleset, dasAllowed, systemKey)
       : 'Basic strategy' + scaleNote + ' (< ' + formatShortest(th) + ')';
   }
 
-  // Pairs are never looked up by their total, and soft hands never use a
-  // hard-total play; only a pair of tens has plays of its own.
-  if (!isPair) {
+  // A pair that can be split is never looked up by its total, and soft hands
+  // never use a hard-total play; only a pair of tens has plays of its own.
+  if (!open.split) {
     const value = computeHandValue(cards);
     if (!value.soft) applyIndexPlay(value.total + 'v' + dealer, hardPlayCodes);
   } else if (cards[0] === '10') {
@@ -130,14 +140,16 @@ function getAdvisorSuggestion(cards, dealer, tc, ruleset, dasAllowed, systemKey)
       : " Also: don't take insurance.";
   }
 
-  // A double is only possible on the first two cards. What takes its place
-  // is no index play, so no row is reported active for it.
-  if (code === 'D' && cards.length > 2) {
+  // A double the table does not allow falls back as basic strategy does where
+  // doubling is not offered: soft 18 and 19 stand, every other hand hits. What
+  // takes its place is no index play, so no row is reported active for it.
+  if (code === 'D' && !open.double) {
     const value = computeHandValue(cards);
-    const instead = value.soft && value.total === 18 ? 'S' : 'H';
+    const instead = value.soft && (value.total === 18 || value.total === 19) ? 'S' : 'H';
+    const reason = cards.length > 2 ? "Double isn't available with 3+ cards" : "Double after split isn't allowed";
     code = instead;
     matched = null;
-    note = "Double isn't available with 3+ cards \u2014 " + actionLabels[instead] + ' instead';
+    note = reason + ' \u2014 ' + actionLabels[instead] + ' instead';
   }
 
   return {
@@ -175,7 +187,7 @@ function suggestedPlayView(session, tc) {
   };
   if (hand.length < 2 || session.dealerHand.length === 0) return view;
   const suggestion = getAdvisorSuggestion(hand, session.dealerHand[0], tc, session.ruleset,
-    session.dasAllowed, session.system);
+    session.dasAllowed, session.system, session.myHands.length > 1);
   view.action = suggestion.label;
   view.actionClass = advisorActionClass(suggestion.label);
   view.note = suggestion.note;

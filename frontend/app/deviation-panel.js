@@ -61,14 +61,15 @@ function buildDeviationRows() {
   list.replaceChildren(...rows);
 }
 
-// Runs on every keystroke. Only the panel's calls follow at once; the
-// Suggested Play box picks the new threshold up at the next render.
+// Runs on every keystroke. The whole view is redrawn, so the Suggested Play
+// box, the flashing row and the EV row's verdict follow the new threshold at
+// once; the fields themselves are not rewritten, so typing goes on undisturbed.
 function onDeviationThresholdInput(event) {
   const field = event.target;
   const dev = findDeviation(field.dataset.id);
   if (!dev) return;
   dev.threshold[thresholdKey(dev, state.ruleset)] = numberOrZero(field.value);
-  updateDeviationCalls(trueCount());
+  render();
 }
 
 function refreshDeviationThresholdInputs() {
@@ -85,7 +86,7 @@ function restoreDeviationDefaults() {
     }
   }
   refreshDeviationThresholdInputs();
-  updateDeviationCalls(trueCount());
+  render();
 }
 
 // tc is the session's own true count. Runs twice per render (before and

@@ -19,19 +19,13 @@ const EV_PENDING = '\u2026';
 // ---- decisions ----------------------------------------------------------------
 
 // Which options the active hand has, or null while there is nothing to value
-// (fewer than two cards, or no up-card yet). Doubling takes exactly two cards,
-// and on a hand made by a split only where doubling after a split is allowed;
-// splitting is open exactly when the split button is offered.
+// (fewer than two cards, no up-card yet, or a busted hand). They are the
+// options the Suggested Play and the split button go by.
 function evOpenOptions(session) {
   const hand = session.myHands[session.activeHandIndex] || [];
   if (hand.length < 2 || session.dealerHand.length === 0) return null;
-  const splitHand = session.myHands.length > 1;
-  return {
-    stand: true,
-    hit: true,
-    double: hand.length === 2 && (!splitHand || session.dasAllowed !== false),
-    split: canSplitHands(session.myHands),
-  };
+  const open = activeHandOptions(session);
+  return open.stand ? open : null;
 }
 
 // What the worker is asked to value for a session, without an id; null when

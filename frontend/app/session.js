@@ -96,12 +96,32 @@ function undo() {
   render();
 }
 
-// One split per round, of exactly two equal rank tokens. Also decides whether
-// the split button is offered.
+// What a hand may do at the table: the one decision that the Suggested Play,
+// the EV row and the split button share, so that no panel offers a play
+// another one rules out. A busted hand has no play at all. Doubling takes the
+// first two cards, and on a hand made by a split needs double after split.
+// A round has one split: a pair on a split hand is only a two-card total.
+function handOptions(hand, splitHand, dasAllowed) {
+  const live = computeHandValue(hand).total <= 21;
+  const twoCards = hand.length === 2;
+  return {
+    stand: live,
+    hit: live,
+    double: twoCards && !(splitHand && dasAllowed === false),
+    split: twoCards && !splitHand && hand[0] === hand[1],
+  };
+}
+
+// The options of the session's active hand; its hands come from a split
+// whenever there are two.
+function activeHandOptions(session) {
+  const hand = session.myHands[session.activeHandIndex] || [];
+  return handOptions(hand, session.myHands.length > 1, session.dasAllowed);
+}
+
+// One split per round, of exactly two equal rank tokens.
 function canSplitHands(myHands) {
-  if (myHands.length !== 1) return false;
-  const hand = myHands[0];
-  return hand.length === 2 && hand[0] === hand[1];
+  return myHands.length === 1 && handOptions(myHands[0], false, true).split;
 }
 
 function splitCurrentHand() {

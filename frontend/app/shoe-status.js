@@ -53,19 +53,23 @@ function playerEdgeView(edge) {
   return { text: 'Even: 0.00%', color: '#eab308' };
 }
 
-// Half a percentage point of edge per point of true count, on the system's
-// own true count. The bar spans a player edge of -4 to +4 points; beyond that
-// the pointer stays at its end while the text goes on with the full value.
-function advantageMeter(numDecks, cardsSeen, runningCount, ruleset) {
+// Half a percentage point of edge per point of Hi-Lo-equivalent true count,
+// the count the bet follows too, so that meter and bet always agree. The bar
+// spans a player edge of -4 to +4 points; beyond that the pointer stays at its
+// end while the text goes on with the full value. An empty system key is Hi-Lo.
+function advantageMeter(numDecks, cardsSeen, runningCount, ruleset, systemKey) {
   const base = baseHouseEdge(numDecks, ruleset);
   if (base === null) return { pointer: 50, text: 'House Edge: N/A', color: '#888888' };
-  // -base + 0.5 * true count, as one division of whole numbers so that its
-  // two decimals round exactly: the base edges have five decimals, and the
-  // true count is 52 times the running count over the cards left (the count
-  // engine's decks left, floor included, times 52).
+  // -base + 0.5 * true count, as one division so that its two decimals round
+  // exactly wherever the count is whole: the base edges have five decimals,
+  // and the true count is 52 times the running count over the cards left (the
+  // count engine's decks left, floor included, times 52). The running count
+  // is brought to the Hi-Lo scale as the true count would be; under Hi-Lo
+  // itself that divides by exactly 1.
   const scale = 100000;
   const cardsLeft = Math.round(QuorvelCount.decksRemaining(numDecks, cardsSeen) * 52);
-  const edge = ((scale / 2) * 52 * runningCount - Math.round(base * scale) * cardsLeft) / (scale * cardsLeft);
+  const hiloRunningCount = QuorvelCount.hiloEquivalentTC(runningCount, systemKey || 'hilo');
+  const edge = ((scale / 2) * 52 * hiloRunningCount - Math.round(base * scale) * cardsLeft) / (scale * cardsLeft);
   const view = playerEdgeView(edge);
   return { pointer: Math.min(Math.max(50 + 12.5 * edge, 0), 100), text: view.text, color: view.color };
 }
@@ -107,7 +111,7 @@ function renderPenetration() {
   line.textContent = info.text;
   line.className = info.stateClass ? 'penetration-row ' + info.stateClass : 'penetration-row';
 
-  const meter = advantageMeter(state.numDecks, state.cardsSeen, state.runningCount, state.ruleset);
+  const meter = advantageMeter(state.numDecks, state.cardsSeen, state.runningCount, state.ruleset, state.system);
   document.getElementById('shoeQualityPointer').style.left = meter.pointer + '%';
   const value = document.getElementById('shoeAdvantageValue');
   value.textContent = meter.text;

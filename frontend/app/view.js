@@ -138,7 +138,7 @@ function renderHandTabs() {
 }
 
 function renderSplitButton() {
-  tableView().splitBtn.hidden = !canSplitHands(state.myHands);
+  tableView().splitBtn.hidden = !activeHandOptions(state).split;
 }
 
 function handChip(text, extraClass) {

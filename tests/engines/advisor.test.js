@@ -108,11 +108,11 @@ describe('getAdvisorSuggestion', () => {
       'Stand', "Double isn't available with 3+ cards — Stand instead", null],
     ['10,9 v A at 3.0', ['10', '9'], 'A', 3, 's17', true, 'hilo',
       'Stand', 'Basic strategy. Also: take insurance (Hi-Lo-equiv ≥ 3).', null],
-    ['10,6,8 (24) v 9', ['10', '6', '8'], '9', 0, 's17', true, 'hilo',
-      'Stand', 'Basic strategy', null],
+    ['10,6,8 (24) v 9: a busted hand has no play', ['10', '6', '8'], '9', 0, 's17', true, 'hilo',
+      '—', 'Hand is bust', null],
     // Further edges
-    ['H17 three-card soft 19 v 6', ['A', '3', '5'], '6', 0, 'h17', true, 'hilo',
-      'Hit', "Double isn't available with 3+ cards — Hit instead", null],
+    ['H17 three-card soft 19 v 6 stands, as without a double', ['A', '3', '5'], '6', 0, 'h17', true, 'hilo',
+      'Stand', "Double isn't available with 3+ cards — Stand instead", null],
     ['three-card 10 v 10 at +5: deviation doubles, cannot', ['4', '4', '2'], '10', 5, 's17', true, 'hilo',
       'Hit', "Double isn't available with 3+ cards — Hit instead", null],
     ['three-card 11 v 6: basic double, cannot', ['2', '4', '5'], '6', 0, 's17', true, 'hilo',
@@ -188,6 +188,153 @@ describe('getAdvisorSuggestion', () => {
     suggest(['10', '6'], '10', 0, 'h17', true, 'zen');
     suggest(['6', '5'], 'A', 5, 'enhc_h17', false, 'hilo');
     assert.equal(JSON.stringify(deviations), before);
+  });
+});
+
+describe('only a play the table allows', () => {
+  const ALL = ['s17', 'h17', 'enhc_s17', 'enhc_h17'];
+  const S17S = ['s17', 'enhc_s17'];
+  const H17S = ['h17', 'enhc_h17'];
+  const PEEK = ['s17', 'h17'];
+  const ENHC = ['enhc_s17', 'enhc_h17'];
+  const THREE_HIT = "Double isn't available with 3+ cards — Hit instead";
+  const THREE_STAND = "Double isn't available with 3+ cards — Stand instead";
+  const DAS_HIT = "Double after split isn't allowed — Hit instead";
+  const DAS_STAND = "Double after split isn't allowed — Stand instead";
+  const NO_INSURANCE = " Also: don't take insurance.";
+  const INSURANCE = ' Also: take insurance (Hi-Lo-equiv ≥ 3).';
+  // Hi-Lo throughout.
+  // [situation, cards, dealer, rulesets, DAS, split hand, true count, label, note, active]
+  const cases = [
+    // A double that cannot be played: soft 18 and 19 stand, everything else hits.
+    ['three-card soft 19 v 6', ['A', '3', '5'], '6', S17S, true, false, 0, 'Stand', 'Basic strategy', null],
+    ['three-card soft 19 v 6, doubled by the H17 override', ['A', '3', '5'], '6', H17S, true, false, 0,
+      'Stand', THREE_STAND, null],
+    ['three-card soft 18 v 2', ['A', '2', '5'], '2', S17S, true, false, 0, 'Stand', 'Basic strategy', null],
+    ['three-card soft 18 v 2, doubled by the H17 override', ['A', '2', '5'], '2', H17S, true, false, 0,
+      'Stand', THREE_STAND, null],
+    ['three-card soft 18 v 4', ['A', '3', '4'], '4', ALL, true, false, 0, 'Stand', THREE_STAND, null],
+    ['three-card soft 17 v 5', ['A', '2', '4'], '5', ALL, true, false, 0, 'Hit', THREE_HIT, null],
+    ['three-card 11 v 6', ['2', '4', '5'], '6', ALL, true, false, 0, 'Hit', THREE_HIT, null],
+    ['three-card 10 v 10 at +5, where 10v10 doubles', ['4', '4', '2'], '10', PEEK, true, false, 5, 'Hit', THREE_HIT, null],
+    ['three-card 10 v 10 at +5, no double without a hole card', ['4', '4', '2'], '10', ENHC, true, false, 5,
+      'Hit', 'Basic strategy (< 99)', null],
+    ['a split hand of three cards without DAS: the cards are the reason', ['2', '4', '5'], '6', ALL, false, true, 0,
+      'Hit', THREE_HIT, null],
+
+    // No double on a split hand without DAS.
+    ['split 8,3 v 6 without DAS', ['8', '3'], '6', ALL, false, true, 0, 'Hit', DAS_HIT, null],
+    ['split 8,3 v 6 with DAS', ['8', '3'], '6', ALL, true, true, 0, 'Double', 'Basic strategy', null],
+    ['unsplit 8,3 v 6 without DAS', ['8', '3'], '6', ALL, false, false, 0, 'Double', 'Basic strategy', null],
+    ['split A,8 v 6 without DAS', ['A', '8'], '6', S17S, false, true, 0, 'Stand', 'Basic strategy', null],
+    ['split A,8 v 6 without DAS, doubled by the H17 override', ['A', '8'], '6', H17S, false, true, 0,
+      'Stand', DAS_STAND, null],
+    ['split A,7 v 4 without DAS', ['A', '7'], '4', ALL, false, true, 0, 'Stand', DAS_STAND, null],
+    ['split 6,5 v A at +1 without DAS: 11vA doubles', ['6', '5'], 'A', PEEK, false, true, 1,
+      'Hit', DAS_HIT + '.' + NO_INSURANCE, null],
+    ['split 6,5 v A at +1 without DAS, no hole card', ['6', '5'], 'A', ENHC, false, true, 1,
+      'Hit', 'Basic strategy (< 99).' + NO_INSURANCE, null],
+    ['split 6,4 v A at +4 without DAS: 10vA doubles', ['6', '4'], 'A', PEEK, false, true, 4,
+      'Hit', DAS_HIT + '.' + INSURANCE, null],
+    ['split 6,4 v A at +4 without DAS, no hole card', ['6', '4'], 'A', ENHC, false, true, 4,
+      'Hit', 'Basic strategy (< 99).' + INSURANCE, null],
+    ['split 5,4 v 2 at +1 without DAS: 9v2 doubles', ['5', '4'], '2', ALL, false, true, 1, 'Hit', DAS_HIT, null],
+    ['split 6,3 v 7 at +3 without DAS: 9v7 doubles', ['6', '3'], '7', ALL, false, true, 3, 'Hit', DAS_HIT, null],
+    ['split 5,4 v 2 at +1 with DAS: 9v2 doubles', ['5', '4'], '2', ALL, true, true, 1,
+      'Double', 'Count deviation — ≥ 1', '9v2'],
+
+    // No second split: a new pair on a split hand is played by its total.
+    ['split 8,8 v 10 at 0: hard 16, and 16v10 stands', ['8', '8'], '10', ALL, true, true, 0,
+      'Stand', 'Count deviation — ≥ 0', '16v10'],
+    ['split 8,8 v 10 at -0.5: hard 16 hits', ['8', '8'], '10', ALL, true, true, -0.5, 'Hit', 'Basic strategy (< 0)', null],
+    ['unsplit 8,8 v 10 splits', ['8', '8'], '10', PEEK, true, false, 0, 'Split', 'Basic strategy', null],
+    ['unsplit 8,8 v 10 without a hole card hits by the override', ['8', '8'], '10', ENHC, true, false, 0,
+      'Hit', 'Basic strategy', null],
+    ['split 10,10 v 6 at +5: hard 20, no 1010v6', ['10', '10'], '6', ALL, true, true, 5, 'Stand', 'Basic strategy', null],
+    ['split 10,10 v 5 at +6: hard 20, no 1010v5', ['10', '10'], '5', ALL, true, true, 6, 'Stand', 'Basic strategy', null],
+    ['unsplit 10,10 v 6 at +5 splits by 1010v6', ['10', '10'], '6', ALL, true, false, 5,
+      'Split', 'Count deviation — ≥ 4', '1010v6'],
+    ['split A,A v 6: soft 12 doubles', ['A', 'A'], '6', ALL, true, true, 0, 'Double', 'Basic strategy', null],
+    ['split A,A v 6 without DAS: soft 12 hits', ['A', 'A'], '6', ALL, false, true, 0, 'Hit', DAS_HIT, null],
+    ['split A,A v A: soft 12 hits', ['A', 'A'], 'A', ALL, true, true, 0, 'Hit', 'Basic strategy.' + NO_INSURANCE, null],
+    ['split 5,5 v 10 at +4: hard 10, and 10v10 doubles', ['5', '5'], '10', PEEK, true, true, 4,
+      'Double', 'Count deviation — ≥ 4', '10v10'],
+    ['split 5,5 v 10 at +4 without DAS', ['5', '5'], '10', PEEK, false, true, 4, 'Hit', DAS_HIT, null],
+
+    // A busted hand has no play left, and no insurance to decide.
+    ['10,6,8 (24) v 9', ['10', '6', '8'], '9', ALL, true, false, 0, '—', 'Hand is bust', null],
+    ['A,A,10,10 (22) v 6', ['A', 'A', '10', '10'], '6', ALL, true, false, 0, '—', 'Hand is bust', null],
+    ['split 8,5,10 (23) v A at +5 without DAS', ['8', '5', '10'], 'A', ALL, false, true, 5, '—', 'Hand is bust', null],
+  ];
+  for (const [situation, cards, dealer, rulesets, das, splitHand, tc, label, note, active] of cases) {
+    for (const ruleset of rulesets) {
+      test(`${situation} (${ruleset})`, () => {
+        assert.deepEqual(suggest(cards, dealer, tc, ruleset, das, 'hilo', splitHand),
+          { label, note, activeDeviationId: active });
+      });
+    }
+  }
+});
+
+describe('one answer on every panel', () => {
+  // Walks every hand state a round reaches (two cards, three cards, a split
+  // hand with and without DAS, a new pair on a split hand, a busted hand)
+  // under every ruleset, up-card and a spread of counts: the Suggested Play
+  // is always an option the EV row values, and a split is advised exactly
+  // where the split button is offered.
+  test('the Suggested Play, the EV row\'s open options and the split button agree', () => {
+    const { evOpenOptions, canSplitHands } = context;
+    const ranks = ['2', '3', '4', '5', '6', '7', '8', '9', '10', 'A'];
+    const thirds = ['5', 'A'];
+    const rounds = [];
+    for (const [index, a] of ranks.entries()) {
+      for (const b of ranks.slice(index)) {
+        rounds.push({ myHands: [[a, b]], activeHandIndex: 0 });
+        for (const c of thirds) rounds.push({ myHands: [[a, b, c]], activeHandIndex: 0 });
+      }
+      // a split pair of a: one card each, then a second card on either hand
+      rounds.push({ myHands: [[a], [a]], activeHandIndex: 1 });
+      for (const c of ranks) {
+        rounds.push({ myHands: [[a, c], [a]], activeHandIndex: 0 });
+        rounds.push({ myHands: [[a], [a, c]], activeHandIndex: 1 });
+      }
+      for (const c of thirds) rounds.push({ myHands: [[a, c, '10'], [a]], activeHandIndex: 0 });
+    }
+    const KEYS = { Stand: 'stand', Hit: 'hit', Double: 'double', Split: 'split' };
+    const faults = [];
+    const seen = new Set();
+    for (const ruleset of ['s17', 'h17', 'enhc_s17', 'enhc_h17']) {
+      for (const dasAllowed of [true, false]) {
+        for (const dealer of ranks) {
+          // Below and above every index play's threshold (the 99s apart).
+          for (const tc of [-3, 5]) {
+            for (const round of rounds) {
+              const table = { ...round, dealerHand: [dealer], ruleset, dasAllowed, system: 'hilo' };
+              const action = suggestedPlayView(table, tc).action;
+              const open = evOpenOptions(table);
+              const splitOffered = canSplitHands(table.myHands);
+              const where = () => JSON.stringify({ ...round, dealer, ruleset, dasAllowed, tc, action, open });
+              const split = table.myHands.length > 1;
+              seen.add(`${action}${split ? ' on a split hand' : ''}${dasAllowed ? '' : ' without DAS'}`);
+              if (open === null) {
+                if (action !== '–' && action !== '—') faults.push(`advice with nothing open: ${where()}`);
+              } else if (!open[KEYS[action]]) {
+                faults.push(`advice the EV row shows as "—": ${where()}`);
+              }
+              if (Boolean(open && open.split) !== splitOffered) faults.push(`split open but not offered: ${where()}`);
+            }
+          }
+        }
+      }
+    }
+    assert.deepEqual(faults.slice(0, 5), []);
+    // The walk reaches the states that matter.
+    for (const state of ['Double on a split hand', 'Split', 'Split without DAS', '— on a split hand without DAS',
+      'Stand on a split hand without DAS', '– on a split hand']) {
+      assert.ok(seen.has(state), state);
+    }
+    assert.ok(!seen.has('Split on a split hand'));
+    assert.ok(!seen.has('Double on a split hand without DAS'));
   });
 });
 
@@ -305,7 +452,8 @@ describe('Suggested Play box', () => {
       [[['10', '6']], 0, ['10'], -1, 'Hit', 'action-hit', null],
       [[['5', '6']], 0, ['6'], 0, 'Double', 'action-double', null],
       [[['8', '8']], 0, ['9'], 0, 'Split', 'action-split', null],
-      [[['8', '3'], ['8', '8']], 1, ['10'], 0, 'Split', 'action-split', null],
+      // A new pair on a split hand is its total: hard 16, and 16v10 applies.
+      [[['8', '3'], ['8', '8']], 1, ['10'], 0, 'Stand', 'action-stand', '16v10'],
       [[['8', '3'], ['8', '8']], 0, ['10'], 0, 'Double', 'action-double', null],
     ];
     for (const [myHands, activeHandIndex, dealerHand, tc, action, actionClass, active] of cases) {

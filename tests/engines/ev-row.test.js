@@ -49,7 +49,9 @@ describe('options open to the hand', () => {
     ['a pair, one hand', { hands: [['8', '8']], dealer: ['10'] }, OPEN_ALL],
     ['a pair of tens', { hands: [['10', '10']], dealer: ['6'] }, OPEN_ALL],
     ['three cards', { hands: [['9', '4', '3']], dealer: ['10'] }, { stand: true, hit: true, double: false, split: false }],
-    ['three equal cards', { hands: [['8', '8', '8']], dealer: ['10'] }, { stand: true, hit: true, double: false, split: false }],
+    ['three equal cards', { hands: [['4', '4', '4']], dealer: ['10'] }, { stand: true, hit: true, double: false, split: false }],
+    ['a busted hand: nothing to value', { hands: [['8', '8', '8']], dealer: ['10'] }, null],
+    ['a busted split hand', { hands: [['8', '6', '10'], ['8']], dealer: ['6'] }, null],
     ['a split hand, DAS on', { hands: [['8', '3'], ['8']], dealer: ['6'] }, { stand: true, hit: true, double: true, split: false }],
     ['a split hand, DAS off', { hands: [['8', '3'], ['8']], dealer: ['6'], das: false }, { stand: true, hit: true, double: false, split: false }],
     ['the second split hand, DAS off', { hands: [['8'], ['8', '3']], active: 1, dealer: ['6'], das: false },
@@ -152,8 +154,9 @@ describe('best option and the line that disagrees with the Suggested Play', () =
     // A tie goes to the Suggested Play, then to the first in the row.
     [values(-1, -1), 'Hit', 'hit', ''],
     [values(-1, -1), 'Stand', 'stand', ''],
-    // Doubling suggested where it is not open here: no value to measure by.
-    [values(-0.2, 0.1), 'Double', 'hit', 'Exact EV favours Hit'],
+    // The suggested option is open but the engine could not value it (a shoe
+    // too short to split): no value to measure by.
+    [values(-0.2, 0.1, -0.4, null), 'Split', 'hit', 'Exact EV favours Hit'],
     // Only what was valued counts.
     [values(-0.3, null, null, null), 'Hit', 'stand', 'Exact EV favours Stand'],
     [values(null, null), 'Hit', null, ''],

@@ -110,6 +110,42 @@ describe('shoe advantage meter', () => {
   }
 });
 
+describe('shoe advantage meter under each counting system', () => {
+  // Eight decks, "s17", sixteen 2s and eight 5s seen: 392 cards left. The
+  // edge follows the Hi-Lo-equivalent true count, as the bet does, so the
+  // systems differ only as far as their counts of these cards differ.
+  // [system, running count, Hi-Lo-equivalent true count, pointer %, text]
+  const cases = [
+    ['hilo', 24, 3.18367, 64.31221, 'Player Edge: +1.14%'],
+    ['ko', 24, 3.03551, 63.38621, 'Player Edge: +1.07%'],
+    ['hiopt1', 8, 1.18649, 51.82978, 'Player Edge: +0.15%'],
+    ['hiopt2', 32, 2.53681, 60.26932, 'Player Edge: +0.82%'],
+    ['omega2', 32, 2.37297, 59.24531, 'Player Edge: +0.74%'],
+    ['zen', 32, 2.37297, 59.24531, 'Player Edge: +0.74%'],
+    ['wonghalves', 20, 2.52959, 60.22422, 'Player Edge: +0.82%'],
+  ];
+  for (const [system, rc, normTc, pointer, text] of cases) {
+    test(`${system}: ${text}, from the count the bet follows`, () => {
+      const meter = advantageMeter(8, 24, rc, 's17', system);
+      assert.ok(Math.abs(meter.pointer - pointer) < 1e-5, `pointer at ${meter.pointer}%, not ${pointer}%`);
+      assert.deepEqual([meter.text, meter.color], [text, '#22c55e']);
+      // The bet's count for the same cards.
+      const tc = context.QuorvelCount.trueCount(rc, 8, 24);
+      assert.ok(Math.abs(context.QuorvelCount.hiloEquivalentTC(tc, system) - normTc) < 1e-5);
+    });
+  }
+
+  test('Hi-Opt II, sixteen 2s in a fresh 8-deck shoe: +0.17%, not the +0.59% of its own true count', () => {
+    assert.equal(advantageMeter(8, 16, 16, 's17', 'hiopt2').text, 'Player Edge: +0.17%');
+  });
+
+  test('an empty or unknown system key reads the count as Hi-Lo', () => {
+    for (const key of ['', undefined, 'abc']) {
+      assert.equal(advantageMeter(8, 16, 16, 's17', key).text, 'Player Edge: +0.59%', String(key));
+    }
+  });
+});
+
 describe('composition warning', () => {
   const tallies = (fields) => ({ 2: 0, 3: 0, 4: 0, 5: 0, 6: 0, 7: 0, 8: 0, 9: 0, 10: 0, A: 0, ...fields });
   // [decks, tallies, entries]

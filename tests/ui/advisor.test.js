@@ -2,7 +2,7 @@
 const { describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const { useBrowser } = require('../support/browser');
-const { tap, colorOf } = require('../support/table');
+const { tap, colorOf, setSettings } = require('../support/table');
 
 const session = useBrowser();
 
@@ -126,6 +126,85 @@ describe('Suggested Play box', () => {
     });
   });
 });
+
+describe('only a play the table allows', () => {
+  test('without double after split, a split hand is never advised to double', async () => {
+    const page = await session.openPage();
+    await chooseRules(page, { das: 'no' });
+    await tap(page, 'mine', '8', '8');
+    await tap(page, 'dealer', '6');
+    assert.equal((await advisorBox(page)).action, 'Split');
+    await page.click('#splitBtn');
+    await tap(page, 'mine', '3');
+    assert.deepEqual(await advisorBox(page), {
+      action: 'Hit', actionClass: 'advisor-result-action action-hit',
+      note: "Double after split isn't allowed — Hit instead", rulesetLabel: '(S17 · No DAS)', handIndicator: ' — Hand 1',
+    });
+
+    // Soft 19 against 6, which H17 doubles, stands instead.
+    await chooseRules(page, { ruleset: 'h17' });
+    await page.click('#handTabs .hand-tab:nth-child(2)');
+    await tap(page, 'mine', 'A');
+    assert.deepEqual(await advisorBox(page), {
+      action: 'Stand', actionClass: 'advisor-result-action action-stand',
+      note: "Double after split isn't allowed — Stand instead", rulesetLabel: '(H17 · No DAS)', handIndicator: ' — Hand 2',
+    });
+
+    // With double after split both hands double.
+    await chooseRules(page, { das: 'yes' });
+    assert.deepEqual([(await advisorBox(page)).action, (await advisorBox(page)).note], ['Double', 'Basic strategy']);
+    await page.click('#handTabs .hand-tab:nth-child(1)');
+    assert.deepEqual([(await advisorBox(page)).action, (await advisorBox(page)).note], ['Double', 'Basic strategy']);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('a new pair on a split hand is played by its total, with that total\'s count play', async () => {
+    const page = await session.openPage();
+    // Running count 0 with the round's cards: 16 against 10 stands by 16v10.
+    await tap(page, 'mine', '8', '8');
+    await tap(page, 'dealer', '10');
+    await tap(page, 'other', '5');
+    assert.deepEqual([(await advisorBox(page)).action, (await advisorBox(page)).note], ['Split', 'Basic strategy']);
+    await page.click('#splitBtn');
+    await tap(page, 'mine', '8');
+    assert.equal(await page.isVisible('#splitBtn'), false, 'no second split');
+    assert.deepEqual(await advisorBox(page), {
+      action: 'Stand', actionClass: 'advisor-result-action action-stand',
+      note: 'Count deviation — ≥ 0', rulesetLabel: '(S17)', handIndicator: ' — Hand 1',
+    });
+    assert.deepEqual(await flashingCalls(page), ['devcall-16v10']);
+    await tap(page, 'other', 'A');
+    assert.deepEqual([(await advisorBox(page)).action, (await advisorBox(page)).note], ['Hit', 'Basic strategy (< 0)']);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('a pair of tens on a split hand stands at any count: the tens\' split plays are for the first pair only', async () => {
+    const page = await session.openPage();
+    await setSettings(page, { numDecks: 1 });
+    await tap(page, 'other', '2', '2', '3', '3', '4', '4', '5', '5', '2', '3');
+    await tap(page, 'mine', '10', '10');
+    await tap(page, 'dealer', '6');
+    // +9 over 39 cards left: 12.0.
+    assert.equal(await page.textContent('#trueCount'), '12.0');
+    assert.deepEqual([(await advisorBox(page)).action, (await advisorBox(page)).note], ['Split', 'Count deviation — ≥ 4']);
+    assert.deepEqual(await flashingCalls(page), ['devcall-1010v6']);
+
+    await page.click('#splitBtn');
+    await tap(page, 'mine', '10');
+    assert.deepEqual([(await advisorBox(page)).action, (await advisorBox(page)).note], ['Stand', 'Basic strategy']);
+    assert.deepEqual(await flashingCalls(page), []);
+    assert.equal(await page.textContent('#devcall-1010v6'), 'Split', 'the row still shows the count\'s call');
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+// Through the settings panel, as the user does it.
+async function chooseRules(page, { ruleset, das }) {
+  await page.click('#settingsToggle');
+  if (ruleset) await page.selectOption('#rulesetInput', ruleset);
+  if (das) await page.selectOption('#dasInput', das);
+  await page.click('#closeSettingsBtn');
+}
 
 function advisorBox(page) {
   return page.evaluate(() => ({

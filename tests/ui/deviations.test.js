@@ -139,12 +139,15 @@ describe('count-based plays panel', () => {
     await chooseRuleset(page, 'enhc_s17');
     assert.deepEqual(await thresholds(page, ...ids), ['3', '0', '4', '-1', '99', '99', '99']);
 
-    // An edit under a no-hole-card ruleset, then the defaults again.
+    // An edit under a no-hole-card ruleset, then the defaults again: the
+    // advice follows each at once.
     await page.fill(field('11vA'), '2');
-    assert.deepEqual(await calls(page, '11vA'), [['Double', 'dev-call action-double']]);
+    assert.deepEqual(await calls(page, '11vA'), [['Double', 'dev-call action-double ss-flash']]);
+    assert.equal(await page.textContent('#advisorAction'), 'Double');
     await page.click('#restoreDeviationDefaultsBtn');
     assert.deepEqual(await thresholds(page, ...ids), ['3', '0', '4', '-1', '99', '99', '99']);
     assert.deepEqual(await calls(page, '11vA'), [['Hit', 'dev-call action-hit']]);
+    assert.equal(await page.textContent('#advisorAction'), 'Hit');
     await chooseRuleset(page, 's17');
     assert.equal(await page.inputValue(field('11vA')), '1');
     assert.deepEqual(page.errors, []);
@@ -189,19 +192,49 @@ describe('count-based plays panel', () => {
     assert.deepEqual(page.errors, []);
   });
 
-  test('an edit reaches the Suggested Play box at the next render', async () => {
+  test('an edit redraws the Suggested Play box and its flashing row at once, and typing goes on', async () => {
     const page = await session.openPage();
     await tap(page, 'mine', '10', '6');
     await tap(page, 'dealer', '10');
     await tap(page, 'other', '5');
     assert.equal(await page.textContent('#advisorAction'), 'Stand');
+    assert.deepEqual(await calls(page, '16v10'), [['Stand', 'dev-call action-stand ss-flash']]);
+
     await page.fill(field('16v10'), '1');
-    assert.equal(await page.textContent('#advisorAction'), 'Stand', 'editing does not re-run the advisor');
-    assert.deepEqual(await calls(page, '16v10'), [['Hit', 'dev-call action-hit ss-flash']]);
-    await tap(page, 'other', '8');
+    assert.deepEqual(await advice(page), ['Hit', 'advisor-result-action action-hit', 'Basic strategy (< 1)']);
+    assert.deepEqual(await calls(page, '16v10'), [['Hit', 'dev-call action-hit']], 'the fallback is basic strategy: no flash');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.id), '16v10', 'the field keeps the focus');
+
+    // Keystroke by keystroke: "-" reads as 0 and stands again, "-1" too.
+    await page.fill(field('16v10'), '');
+    await page.keyboard.type('-');
+    assert.deepEqual(await advice(page), ['Stand', 'advisor-result-action action-stand', 'Count deviation — ≥ 0']);
+    await page.keyboard.type('1');
+    assert.equal(await page.inputValue(field('16v10')), '-1');
+    assert.deepEqual(await advice(page), ['Stand', 'advisor-result-action action-stand', 'Count deviation — ≥ -1']);
+    assert.deepEqual(await calls(page, '16v10'), [['Stand', 'dev-call action-stand ss-flash']]);
+
+    await page.fill(field('16v10'), '3');
     assert.equal(await page.textContent('#advisorAction'), 'Hit');
-    assert.equal(await page.textContent('#advisorNote'), 'Basic strategy (< 1)');
-    assert.deepEqual(await calls(page, '16v10'), [['Hit', 'dev-call action-hit']]);
+    await page.click('#restoreDeviationDefaultsBtn');
+    assert.deepEqual(await advice(page), ['Stand', 'advisor-result-action action-stand', 'Count deviation — ≥ 0']);
+    assert.deepEqual(await calls(page, '16v10'), [['Stand', 'dev-call action-stand ss-flash']]);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('an edit that makes a fallback differ from basic strategy flashes that row at once', async () => {
+    const page = await session.openPage();
+    // 12 against 4 at a true count of 0 stands by basic strategy and by 12v4.
+    await tap(page, 'mine', '7', '5');
+    await tap(page, 'dealer', '4');
+    await tap(page, 'other', '10', '10');
+    assert.equal(await page.textContent('#trueCount'), '0.0');
+    assert.deepEqual(await advice(page), ['Stand', 'advisor-result-action action-stand', 'Count deviation — ≥ 0']);
+    assert.deepEqual(await flashing(page), []);
+    await page.fill(field('12v4'), '0.5');
+    assert.deepEqual(await advice(page), ['Hit', 'advisor-result-action action-hit', 'Basic strategy (< 0.5)']);
+    assert.deepEqual(await flashing(page), ['devcall-12v4']);
+    assert.deepEqual(page.errors, []);
   });
 });
 
@@ -271,6 +304,17 @@ describe('flash', () => {
       ['none', 'solid', '2px', RED, 'brightness(1.4)']);
   });
 });
+
+function advice(page) {
+  return page.evaluate(() => {
+    const action = document.getElementById('advisorAction');
+    return [action.textContent, action.className, document.getElementById('advisorNote').textContent];
+  });
+}
+
+function flashing(page) {
+  return page.evaluate(() => Array.from(document.querySelectorAll('#deviationList .ss-flash'), (call) => call.id));
+}
 
 function field(id) {
   return `#devrow-${id} .dev-threshold`;

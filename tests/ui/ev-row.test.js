@@ -275,6 +275,47 @@ describe('the best option', () => {
   });
 });
 
+describe('one answer on every panel', () => {
+  // What the three panels say at one moment: the Suggested Play, the options
+  // the row shows as "—", whether the split button is offered, and the line.
+  async function panels(page) {
+    const row = await settled(page);
+    return {
+      advice: await page.textContent('#advisorAction'),
+      closed: row.entries.filter((entry) => entry.endsWith(DASH)).map((entry) => entry.split(' ')[0]),
+      splitOffered: await page.isVisible('#splitBtn'),
+      verdict: row.verdict,
+    };
+  }
+
+  test('through a round\'s hand states the Suggested Play is always an option the row values, and no line disagrees', async () => {
+    const page = await session.openPage({ storage: SHOW_EV });
+    await openSettings(page);
+    await page.selectOption('#rulesetInput', 'h17');
+    await page.selectOption('#dasInput', 'no');
+    await page.click('#closeSettingsBtn');
+    const ALL = ['Stand', 'Hit', 'Double', 'Split'];
+    const steps = [
+      ['a pair', () => tap(page, 'mine', '8', '8').then(() => tap(page, 'dealer', '6')), 'Split', [], true],
+      ['just split, one card', () => page.click('#splitBtn'), '–', ALL, false],
+      ['a split hand without DAS', () => tap(page, 'mine', '3'), 'Hit', ['Double', 'Split'], false],
+      ['three cards on it', () => tap(page, 'mine', '10'), 'Stand', ['Double', 'Split'], false],
+      ['the second hand, one card', () => page.click('#handTabs .hand-tab:nth-child(2)'), '–', ALL, false],
+      ['a second pair, hard 16', () => tap(page, 'mine', '8'), 'Stand', ['Double', 'Split'], false],
+      ['bust', () => tap(page, 'mine', '10'), '—', ALL, false],
+      ['a new round, two cards', () => page.click('#newRoundBtn').then(() => tap(page, 'mine', 'A', '3'))
+        .then(() => tap(page, 'dealer', '6')), 'Double', ['Split'], false],
+      ['three cards, soft 19 against 6', () => tap(page, 'mine', '5'), 'Stand', ['Double', 'Split'], false],
+    ];
+    for (const [name, act, advice, closed, splitOffered] of steps) {
+      await act();
+      assert.deepEqual(await panels(page), { advice, closed, splitOffered, verdict: null }, name);
+    }
+    assert.equal(await page.textContent('#advisorNote'), "Double isn't available with 3+ cards — Stand instead");
+    assert.deepEqual(page.errors, []);
+  });
+});
+
 describe('a tap never waits, and never sees an older position\'s values', () => {
   // Records, each time the row stops being dimmed, what it shows and the
   // position on the table at that moment.
