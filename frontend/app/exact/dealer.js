@@ -238,6 +238,84 @@ export function dealerAllUpcards(counts, total, hitSoft17, lowest, out, offset) 
   }
 }
 
+// Four shoes at once through the same trie: the trie's indices are read once
+// for the four, which is most of the work. counts and totals hold the four
+// shoes (a lane beyond `lanes` repeats the first and is not written);
+// offsets are where each one's distributions go in out.
+const LANES = 4;
+const factors4 = new Float64Array((RANK_COUNT + 1) * (MAX_OF_RANK + 1) * LANES);
+const inverse4 = new Float64Array((MAX_CARDS + 1) * LANES);
+const raw4 = new Float64Array(RANK_COUNT * 5 * LANES);
+let products4 = new Float64Array(4096 * LANES);
+let scaled4 = new Float64Array(4096 * LANES);
+
+export function dealerAllUpcardsFour(counts, totals, lanes, hitSoft17, lowest, out, offsets) {
+  const trie = trieFor(hitSoft17, lowest, 0);
+  for (let lane = 0; lane < LANES; lane += 1) {
+    const from = lane < lanes ? lane : 0;
+    prepareFactors(counts[from], totals[from]);
+    for (let index = 0; index < factors.length; index += 1) factors4[index * LANES + lane] = factors[index];
+    for (let index = 0; index < inverseFalling.length; index += 1) inverse4[index * LANES + lane] = inverseFalling[index];
+  }
+  if (products4.length < trie.nodes * LANES) {
+    products4 = new Float64Array(trie.nodes * LANES);
+    scaled4 = new Float64Array(trie.nodes * LANES);
+  }
+  const product = products4;
+  const value = scaled4;
+  const factor = factors4;
+  const inverse = inverse4;
+  const { parent, step, nodeSize, accNode, accWeight, slotStart } = trie;
+  const nodes = trie.nodes;
+  product[0] = 1;
+  product[1] = 1;
+  product[2] = 1;
+  product[3] = 1;
+  for (let node = 1; node < nodes; node += 1) {
+    const from = parent[node] * 4;
+    const f = step[node] * 4;
+    const i = nodeSize[node] * 4;
+    const at = node * 4;
+    const p0 = product[from] * factor[f];
+    const p1 = product[from + 1] * factor[f + 1];
+    const p2 = product[from + 2] * factor[f + 2];
+    const p3 = product[from + 3] * factor[f + 3];
+    product[at] = p0;
+    product[at + 1] = p1;
+    product[at + 2] = p2;
+    product[at + 3] = p3;
+    value[at] = p0 * inverse[i];
+    value[at + 1] = p1 * inverse[i + 1];
+    value[at + 2] = p2 * inverse[i + 2];
+    value[at + 3] = p3 * inverse[i + 3];
+  }
+  for (let slot = 0; slot < 50; slot += 1) {
+    const end = slotStart[slot + 1];
+    let s0 = 0;
+    let s1 = 0;
+    let s2 = 0;
+    let s3 = 0;
+    for (let index = slotStart[slot]; index < end; index += 1) {
+      const w = accWeight[index];
+      const at = accNode[index] * 4;
+      s0 += w * value[at];
+      s1 += w * value[at + 1];
+      s2 += w * value[at + 2];
+      s3 += w * value[at + 3];
+    }
+    raw4[slot * 4] = s0;
+    raw4[slot * 4 + 1] = s1;
+    raw4[slot * 4 + 2] = s2;
+    raw4[slot * 4 + 3] = s3;
+  }
+  for (let lane = 0; lane < lanes; lane += 1) {
+    for (let slot = 0; slot < 50; slot += 1) raw[slot] = raw4[slot * 4 + lane];
+    for (let up = 1; up <= RANK_COUNT; up += 1) {
+      writeUpcard(counts[lane], totals[lane], up, lowest, raw, (up - 1) * 5, out, offsets[lane] + (up - 1) * OUTCOMES);
+    }
+  }
+}
+
 // The same for one up-card only, written at out[offset .. offset + 6].
 export function dealerOneUpcard(counts, total, up, hitSoft17, lowest, out, offset) {
   const trie = trieFor(hitSoft17, lowest, up);

@@ -10,7 +10,7 @@
 // by the caller. Under every rule the order of the options is the same in
 // both forms, so choosing in the unconditional form chooses right.
 
-import { dealerAllUpcards, dealerOneUpcard, OUTCOMES, BLACKJACK, RANK_COUNT } from './dealer.js';
+import { dealerAllUpcards, dealerAllUpcardsFour, dealerOneUpcard, OUTCOMES, BLACKJACK, RANK_COUNT } from './dealer.js';
 import { graph } from './hands.js';
 
 const STRIDE = RANK_COUNT + 1;
@@ -102,6 +102,47 @@ export class ShoeSolver {
     return true;
   }
 
+  // Computes, four shoes at a time, the distributions for every up-card of
+  // the nodes listed that are not known yet.
+  prepareDists(nodes, count) {
+    const stamps = this.distStamp;
+    const byLowest = [[], [], [], [], []];
+    for (let index = 0; index < count; index += 1) {
+      const node = nodes[index];
+      const base = node * STRIDE;
+      if (stamps[base] === this.generation) continue;
+      // Marked at once: a node listed twice is computed once.
+      stamps[base] = this.generation;
+      if (this.tapped !== 0 && this.reuse(node)) continue;
+      byLowest[graph.lowest[node] - 17].push(node);
+    }
+    const lanes = this.lanes || (this.lanes = {
+      counts: [0, 1, 2, 3].map(() => new Int32Array(STRIDE)),
+      totals: [0, 0, 0, 0],
+      offsets: [0, 0, 0, 0],
+    });
+    const nodeCounts = graph.cardCounts;
+    for (let lowest = 17; lowest <= 21; lowest += 1) {
+      const list = byLowest[lowest - 17];
+      for (let start = 0; start < list.length; start += 4) {
+        const used = Math.min(4, list.length - start);
+        for (let lane = 0; lane < used; lane += 1) {
+          const node = list[start + lane];
+          const base = node * STRIDE;
+          const left = lanes.counts[lane];
+          let cards = this.cards;
+          for (let rank = 1; rank <= RANK_COUNT; rank += 1) {
+            left[rank] = this.counts[rank] - nodeCounts[base + rank];
+            cards -= nodeCounts[base + rank];
+          }
+          lanes.totals[lane] = cards;
+          lanes.offsets[lane] = node * NODE_OUTCOMES;
+        }
+        dealerAllUpcardsFour(lanes.counts, lanes.totals, used, this.rules.hitSoft17, lowest, this.dist, lanes.offsets);
+      }
+    }
+  }
+
   table(extra) {
     if (!this.tables[extra]) this.tables[extra] = valueTables(graph.hands);
     return this.tables[extra];
@@ -144,7 +185,7 @@ export class ShoeSolver {
     const table = this.table(extra);
     if (this.evaluated(extra, upcards, root)) return table;
     const { stand, hit, double, best } = table;
-    const { cardCounts, hard, total, size, child, order } = graph;
+    const { cardCounts, hard, total, size, child } = graph;
     const counts = this.counts;
     const rules = this.rules;
     const peek = rules.peek;
@@ -153,23 +194,18 @@ export class ShoeSolver {
     const unsplitChoice = extra !== 0 && rules.postSplit === 'unsplit';
     const unsplit = unsplitChoice ? this.tables[0] : null;
     const left = new Int32Array(STRIDE);
-    const rootBase = root >= 0 ? root * STRIDE : -1;
-    for (let o = 0; o < order.length; o += 1) {
-      const hand = order[o];
-      if (size[hand] < 2) continue;
-      const base = hand * STRIDE;
-      if (extra !== 0 && cardCounts[base + extra] === 0) continue;
-      // Split aces take one card each: only their two-card hands are played.
-      if (extra === 1 && size[hand] !== 2) continue;
-      let fits = true;
-      for (let rank = 1; rank <= RANK_COUNT; rank += 1) {
-        const held = cardCounts[base + rank] + (rank === extra ? 1 : 0);
-        if (held > counts[rank] || (rootBase >= 0 && cardCounts[base + rank] < cardCounts[rootBase + rank])) {
-          fits = false;
-          break;
-        }
+    const hands = this.handsFor(extra, root);
+    if (allUpcards) {
+      const removals = this.removals || (this.removals = new Int32Array(graph.count));
+      for (let index = 0; index < hands.count; index += 1) {
+        const hand = hands.list[index];
+        removals[index] = extra === 0 ? hand : child[hand * STRIDE + extra];
       }
-      if (!fits) continue;
+      this.prepareDists(removals, hands.count);
+    }
+    for (let index = 0; index < hands.count; index += 1) {
+      const hand = hands.list[index];
+      const base = hand * STRIDE;
       const removed = extra === 0 ? hand : child[base + extra];
       const removedBase = removed * STRIDE;
       let cardsLeft = this.cards;
@@ -177,7 +213,6 @@ export class ShoeSolver {
         left[rank] = counts[rank] - cardCounts[removedBase + rank];
         cardsLeft -= cardCounts[removedBase + rank];
       }
-      if (allUpcards) this.distAt(removed, 1, true);
       const handTotal = total[hand];
       const natural = extra === 0 && size[hand] === 2 && handTotal === 21;
       const twoCards = size[hand] === 2;
@@ -234,6 +269,44 @@ export class ShoeSolver {
     }
     this.markEvaluated(extra, upcards, root);
     return table;
+  }
+
+  // The hands of one kind that the shoe can deal, highest hard total first:
+  // at least two cards; for a split of pair, holding one card of it with the
+  // other also out of the shoe (split aces: their two-card hands only); with
+  // root, only hands holding root's cards.
+  handsFor(extra, root) {
+    const lists = this.handLists || (this.handLists = []);
+    let hands = lists[extra];
+    if (!hands) {
+      hands = { list: new Int32Array(graph.hands), count: 0, generation: -1, root: -2 };
+      lists[extra] = hands;
+    }
+    if (hands.generation === this.generation && hands.root === root) return hands;
+    const { cardCounts, size, order } = graph;
+    const counts = this.counts;
+    const rootBase = root >= 0 ? root * STRIDE : -1;
+    let count = 0;
+    for (let o = 0; o < order.length; o += 1) {
+      const hand = order[o];
+      if (size[hand] < 2) continue;
+      const base = hand * STRIDE;
+      if (extra !== 0 && cardCounts[base + extra] === 0) continue;
+      if (extra === 1 && size[hand] !== 2) continue;
+      let fits = true;
+      for (let rank = 1; rank <= RANK_COUNT; rank += 1) {
+        const held = cardCounts[base + rank] + (rank === extra ? 1 : 0);
+        if (held > counts[rank] || (rootBase >= 0 && cardCounts[base + rank] < cardCounts[rootBase + rank])) {
+          fits = false;
+          break;
+        }
+      }
+      if (fits) hands.list[count++] = hand;
+    }
+    hands.count = count;
+    hands.generation = this.generation;
+    hands.root = root;
+    return hands;
   }
 
   evaluated(extra, upcards, root) {
