@@ -112,7 +112,7 @@ function hardTotal(counts) {
 // less one per hand, are distinct cards summing to at most the capacities
 // together, and there can be no more of them than of the smallest cards of
 // the shoe that fit in that sum.
-export function shoeSuffices(counts, capacities) {
+function shoeSuffices(counts, capacities) {
   let room = 0;
   let hands = 0;
   for (const capacity of capacities) {
