@@ -249,8 +249,11 @@ const raw4 = new Float64Array(RANK_COUNT * 5 * LANES);
 let products4 = new Float64Array(4096 * LANES);
 let scaled4 = new Float64Array(4096 * LANES);
 
-export function dealerAllUpcardsFour(counts, totals, lanes, hitSoft17, lowest, out, offsets) {
-  const trie = trieFor(hitSoft17, lowest, 0);
+// up 0 fills every up-card's distribution at offsets[lane]; an up-card 1 to
+// 10 fills that one's alone there.
+export function dealerFour(counts, totals, lanes, hitSoft17, lowest, up, out, offsets) {
+  const trie = trieFor(hitSoft17, lowest, up);
+  const slots = up === 0 ? 50 : 5;
   for (let lane = 0; lane < LANES; lane += 1) {
     const from = lane < lanes ? lane : 0;
     prepareFactors(counts[from], totals[from]);
@@ -289,7 +292,7 @@ export function dealerAllUpcardsFour(counts, totals, lanes, hitSoft17, lowest, o
     value[at + 2] = p2 * inverse[i + 2];
     value[at + 3] = p3 * inverse[i + 3];
   }
-  for (let slot = 0; slot < 50; slot += 1) {
+  for (let slot = 0; slot < slots; slot += 1) {
     const end = slotStart[slot + 1];
     let s0 = 0;
     let s1 = 0;
@@ -309,9 +312,13 @@ export function dealerAllUpcardsFour(counts, totals, lanes, hitSoft17, lowest, o
     raw4[slot * 4 + 3] = s3;
   }
   for (let lane = 0; lane < lanes; lane += 1) {
-    for (let slot = 0; slot < 50; slot += 1) raw[slot] = raw4[slot * 4 + lane];
-    for (let up = 1; up <= RANK_COUNT; up += 1) {
-      writeUpcard(counts[lane], totals[lane], up, lowest, raw, (up - 1) * 5, out, offsets[lane] + (up - 1) * OUTCOMES);
+    for (let slot = 0; slot < slots; slot += 1) raw[slot] = raw4[slot * 4 + lane];
+    if (up !== 0) {
+      writeUpcard(counts[lane], totals[lane], up, lowest, raw, 0, out, offsets[lane]);
+      continue;
+    }
+    for (let card = 1; card <= RANK_COUNT; card += 1) {
+      writeUpcard(counts[lane], totals[lane], card, lowest, raw, (card - 1) * 5, out, offsets[lane] + (card - 1) * OUTCOMES);
     }
   }
 }

@@ -10,7 +10,7 @@
 // by the caller. Under every rule the order of the options is the same in
 // both forms, so choosing in the unconditional form chooses right.
 
-import { dealerAllUpcards, dealerAllUpcardsFour, dealerOneUpcard, OUTCOMES, BLACKJACK, RANK_COUNT } from './dealer.js';
+import { dealerAllUpcards, dealerFour, dealerOneUpcard, OUTCOMES, BLACKJACK, RANK_COUNT } from './dealer.js';
 import { graph } from './hands.js';
 
 const STRIDE = RANK_COUNT + 1;
@@ -102,18 +102,18 @@ export class ShoeSolver {
     return true;
   }
 
-  // Computes, four shoes at a time, the distributions for every up-card of
-  // the nodes listed that are not known yet.
-  prepareDists(nodes, count) {
+  // Computes, four shoes at a time, the distributions of the nodes listed
+  // that are not known yet: for every up-card (up 0) or for one.
+  prepareDists(nodes, count, up) {
     const stamps = this.distStamp;
     const byLowest = [[], [], [], [], []];
     for (let index = 0; index < count; index += 1) {
       const node = nodes[index];
       const base = node * STRIDE;
-      if (stamps[base] === this.generation) continue;
+      if (stamps[base] === this.generation || (up !== 0 && stamps[base + up] === this.generation)) continue;
       // Marked at once: a node listed twice is computed once.
-      stamps[base] = this.generation;
-      if (this.tapped !== 0 && this.reuse(node)) continue;
+      stamps[base + up] = this.generation;
+      if (up === 0 && this.tapped !== 0 && this.reuse(node)) continue;
       byLowest[graph.lowest[node] - 17].push(node);
     }
     const lanes = this.lanes || (this.lanes = {
@@ -136,9 +136,9 @@ export class ShoeSolver {
             cards -= nodeCounts[base + rank];
           }
           lanes.totals[lane] = cards;
-          lanes.offsets[lane] = node * NODE_OUTCOMES;
+          lanes.offsets[lane] = node * NODE_OUTCOMES + (up === 0 ? 0 : (up - 1) * OUTCOMES);
         }
-        dealerAllUpcardsFour(lanes.counts, lanes.totals, used, this.rules.hitSoft17, lowest, this.dist, lanes.offsets);
+        dealerFour(lanes.counts, lanes.totals, used, this.rules.hitSoft17, lowest, up, this.dist, lanes.offsets);
       }
     }
   }
@@ -195,14 +195,13 @@ export class ShoeSolver {
     const unsplit = unsplitChoice ? this.tables[0] : null;
     const left = new Int32Array(STRIDE);
     const hands = this.handsFor(extra, root);
-    if (allUpcards) {
-      const removals = this.removals || (this.removals = new Int32Array(graph.count));
-      for (let index = 0; index < hands.count; index += 1) {
-        const hand = hands.list[index];
-        removals[index] = extra === 0 ? hand : child[hand * STRIDE + extra];
-      }
-      this.prepareDists(removals, hands.count);
+    const removals = this.removals || (this.removals = new Int32Array(graph.count));
+    for (let index = 0; index < hands.count; index += 1) {
+      const hand = hands.list[index];
+      removals[index] = extra === 0 ? hand : child[hand * STRIDE + extra];
     }
+    if (allUpcards) this.prepareDists(removals, hands.count, 0);
+    else for (const up of upcards) this.prepareDists(removals, hands.count, up);
     for (let index = 0; index < hands.count; index += 1) {
       const hand = hands.list[index];
       const base = hand * STRIDE;
