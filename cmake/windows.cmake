@@ -64,7 +64,7 @@ function(quorvel_add_windows_executables)
 
   add_executable(blackjack-quorvel WIN32
     src/main.cpp src/shell_webview2.cpp ${GENERATED_DIR}/blackjack-quorvel.rc)
-  target_link_libraries(blackjack-quorvel PRIVATE quorvel_webview2 user32)
+  target_link_libraries(blackjack-quorvel PRIVATE quorvel_webview2 user32 gdi32)
   target_link_options(blackjack-quorvel PRIVATE $<$<CONFIG:Release>:-s>)
   set_source_files_properties(${GENERATED_DIR}/blackjack-quorvel.rc PROPERTIES OBJECT_DEPENDS
     "${QUORVEL_ICON_FILE};${QUORVEL_MANIFEST_FILE}")

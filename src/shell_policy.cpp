@@ -1,5 +1,7 @@
 #include "shell_policy.h"
 
+#include <algorithm>
+
 #include "web_view_policy.h"
 
 namespace quorvel {
@@ -44,6 +46,23 @@ WindowPixels windowPixelsForDpi(const WindowConfig& window, unsigned dpi) {
     pixels.initial = {scaleForDpi(window.width, dpi), scaleForDpi(window.height, dpi)};
     pixels.minimum = {scaleForDpi(window.minWidth, dpi), scaleForDpi(window.minHeight, dpi)};
     return pixels;
+}
+
+PixelRect initialWindowRect(const WindowConfig& window, unsigned dpi, const PixelRect& workArea,
+                            const FrameInsets& frame) {
+    const WindowPixels pixels = windowPixelsForDpi(window, dpi);
+    const int frameWidth = frame.left + frame.right;
+    const int frameHeight = frame.top + frame.bottom;
+    const int width = std::max(std::min(pixels.initial.width + frameWidth, workArea.width()),
+                               pixels.minimum.width + frameWidth);
+    const int height = std::max(std::min(pixels.initial.height + frameHeight, workArea.height()),
+                                pixels.minimum.height + frameHeight);
+    PixelRect rect;
+    rect.left = workArea.left + std::max(0, (workArea.width() - width) / 2);
+    rect.top = workArea.top + std::max(0, (workArea.height() - height) / 2);
+    rect.right = rect.left + width;
+    rect.bottom = rect.top + height;
+    return rect;
 }
 
 }  // namespace quorvel

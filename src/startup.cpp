@@ -63,22 +63,27 @@ StartupResult assembleOnStartupThread(const ConfigAssembler& assemble, std::size
 int runHost(const ConfigAssembler& assemble, Shell& shell, std::ostream& err,
             std::size_t stackSize) {
     StartupResult startup = assembleOnStartupThread(assemble, stackSize);
+    std::string failure;
     switch (startup.failure) {
         case StartupFailure::ThreadCreation:
-            err << "unable to create thread with 8MiB stack" << std::endl;
-            return kFatalExitStatus;
+            failure = "unable to create thread with 8MiB stack";
+            break;
         case StartupFailure::Assembly:
-            err << "Blackjack Quorvel: cannot assemble the application configuration: "
-                << startup.message << std::endl;
-            return kFatalExitStatus;
+            failure = "Blackjack Quorvel: cannot assemble the application configuration: " +
+                      startup.message;
+            break;
         case StartupFailure::None:
+            if (std::optional<std::string> error = shell.run(*startup.config)) {
+                failure = "error while running Blackjack Quorvel: " + *error;
+            }
             break;
     }
-    if (std::optional<std::string> error = shell.run(*startup.config)) {
-        err << "error while running Blackjack Quorvel: " << *error << std::endl;
-        return kFatalExitStatus;
+    if (failure.empty()) {
+        return 0;
     }
-    return 0;
+    err << failure << std::endl;
+    shell.showFailure(failure);
+    return kFatalExitStatus;
 }
 
 }  // namespace quorvel

@@ -25,6 +25,8 @@ namespace {
 
 bool isEditingItem(MenuItem item) {
     switch (item) {
+        case MenuItem::Undo:
+        case MenuItem::Redo:
         case MenuItem::Cut:
         case MenuItem::Copy:
         case MenuItem::Paste:
@@ -66,6 +68,10 @@ std::vector<std::size_t> keptContextMenuItems(bool insideEditableField,
 
 std::string_view menuItemName(MenuItem item) {
     switch (item) {
+        case MenuItem::Undo:
+            return "undo";
+        case MenuItem::Redo:
+            return "redo";
         case MenuItem::Cut:
             return "cut";
         case MenuItem::Copy:

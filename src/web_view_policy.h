@@ -38,6 +38,8 @@ bool allowsNavigation(std::string_view uri, NavigationKind kind);
 
 // An entry of the web view's own context menu, as far as the decision goes.
 enum class MenuItem {
+    Undo,
+    Redo,
     Cut,
     Copy,
     Paste,
@@ -56,8 +58,9 @@ enum class MenuItem {
 std::vector<std::size_t> keptContextMenuItems(bool insideEditableField,
                                               const std::vector<MenuItem>& items);
 
-// Short names of menu entries, for the test build's reports: "cut", "copy",
-// "paste", "paste-as-plain-text", "delete", "select-all", "separator", "other".
+// Short names of menu entries, for the test build's reports: "undo", "redo",
+// "cut", "copy", "paste", "paste-as-plain-text", "delete", "select-all",
+// "separator", "other".
 std::string_view menuItemName(MenuItem item);
 
 // The one message the window shows in place of a page that cannot keep running.

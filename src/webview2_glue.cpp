@@ -3,6 +3,9 @@
 #include <shlwapi.h>
 
 #include <cstdio>
+#include <cwchar>
+#include <utility>
+#include <vector>
 
 #include "shell_policy.h"
 #include "web_view_policy.h"
@@ -57,25 +60,78 @@ std::string hresultText(HRESULT result) {
     return text;
 }
 
-std::string failureText(Step step, HRESULT result) {
+Failure failure(Step step, HRESULT result) {
     const std::string code = " (HRESULT " + hresultText(result) + ")";
+    const std::string install = std::string("Install the Evergreen WebView2 Runtime from ") +
+                                kRuntimeDownloadAddress + " and start Blackjack Quorvel again.";
+    const std::string repair =
+        std::string(
+            "Start Blackjack Quorvel again. If this keeps happening, reinstall the "
+            "Evergreen WebView2 Runtime from ") +
+        kRuntimeDownloadAddress + ".";
     // The loader answers "file not found" at any step when no runtime is installed.
     if (result == kFileNotFound && step != Step::LoadLoader && step != Step::FindDataFolder) {
-        return "the WebView2 Runtime is not installed" + code;
+        return {"the WebView2 Runtime is not installed" + code, install};
     }
     switch (step) {
         case Step::LoadLoader:
-            return "cannot load the WebView2 loader, WebView2Loader.dll beside the program" + code;
+            return {"cannot load the WebView2 loader, WebView2Loader.dll beside the program" + code,
+                    "Copy the program's whole folder again: WebView2Loader.dll belongs beside "
+                    "the program."};
         case Step::FindRuntime:
-            return "cannot find the WebView2 Runtime" + code;
+            return {"cannot find the WebView2 Runtime" + code, install};
         case Step::FindDataFolder:
-            return "cannot find the local application data folder" + code;
+            return {"cannot find the local application data folder" + code, ""};
         case Step::CreateEnvironment:
-            return "the WebView2 Runtime cannot start" + code;
+            return {"the WebView2 Runtime cannot start" + code, repair};
         case Step::CreateController:
-            return "the WebView2 Runtime cannot open the web view" + code;
+            return {"the WebView2 Runtime cannot open the web view" + code, repair};
+        case Step::ConfigureWebView:
+            return {"the WebView2 Runtime cannot set up the web view" + code, repair};
     }
-    return "the web view failed" + code;
+    return {"the web view failed" + code, repair};
+}
+
+std::optional<Failure> runtimeTooOld(std::wstring_view available, CompareVersionsFunction compare) {
+    const std::wstring version(available);
+    int order = 0;
+    if (FAILED(compare(version.c_str(), kMinimumRuntimeVersion, &order)) || order >= 0) {
+        return std::nullopt;
+    }
+    return Failure{"the WebView2 Runtime is too old (version " + narrow(version) + "; " +
+                       narrow(kMinimumRuntimeVersion) + " or newer is needed)",
+                   std::string("Install the Evergreen WebView2 Runtime from ") +
+                       kRuntimeDownloadAddress + " and start Blackjack Quorvel again."};
+}
+
+std::wstring failureNotice(const Failure& failure) {
+    std::string sentence = failure.text;
+    if (!sentence.empty() && sentence.front() >= 'a' && sentence.front() <= 'z') {
+        sentence.front() = static_cast<char>(sentence.front() - 'a' + 'A');
+    }
+    std::string notice = "Blackjack Quorvel cannot start.\n\n" + sentence + ".";
+    if (!failure.advice.empty()) {
+        notice += "\n\n" + failure.advice;
+    }
+    return widen(notice);
+}
+
+bool isTransientEnvironmentFailure(HRESULT result) {
+    switch (result) {
+        case HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND):
+        case HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND):
+        case HRESULT_FROM_WIN32(ERROR_PRODUCT_UNINSTALLED):
+        case HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED):
+        // The data folder is in use by another program's runtime with other options.
+        case HRESULT_FROM_WIN32(ERROR_INVALID_STATE):
+        case E_INVALIDARG:
+        case E_NOINTERFACE:
+        case E_NOTIMPL:
+        case E_POINTER:
+            return false;
+        default:
+            return true;
+    }
 }
 
 std::wstring dataFolder(std::wstring_view localAppData, std::string_view productName) {
@@ -90,6 +146,13 @@ void clearRuntimeOverrides() {
     for (const wchar_t* name : kRuntimeOverrides) {
         SetEnvironmentVariableW(name, nullptr);
     }
+}
+
+void setDefaultBackground() {
+    wchar_t colour[9];
+    std::swprintf(colour, 9, L"FF%02X%02X%02X", kPageBackground.red, kPageBackground.green,
+                  kPageBackground.blue);
+    SetEnvironmentVariableW(kDefaultBackgroundVariable, colour);
 }
 
 HRESULT answerResourceRequest(const DocumentStore& documents, ICoreWebView2Environment* environment,
@@ -119,11 +182,29 @@ HRESULT answerResourceRequest(const DocumentStore& documents, ICoreWebView2Envir
     return args->put_Response(response.Get());
 }
 
-HRESULT decideNavigation(ICoreWebView2NavigationStartingEventArgs* args) {
+NavigationKind navigationKindOf(ICoreWebView2NavigationStartingEventArgs* args) {
+    ComPtr<ICoreWebView2NavigationStartingEventArgs3> withKind;
+    COREWEBVIEW2_NAVIGATION_KIND kind = COREWEBVIEW2_NAVIGATION_KIND_NEW_DOCUMENT;
+    if (FAILED(queryInterface(args, IID_ICoreWebView2NavigationStartingEventArgs3, withKind)) ||
+        FAILED(withKind->get_NavigationKind(&kind))) {
+        return NavigationKind::Load;
+    }
+    switch (kind) {
+        case COREWEBVIEW2_NAVIGATION_KIND_RELOAD:
+            return NavigationKind::Reload;
+        case COREWEBVIEW2_NAVIGATION_KIND_BACK_OR_FORWARD:
+            return NavigationKind::BackForward;
+        default:
+            return NavigationKind::Load;
+    }
+}
+
+HRESULT decideNavigation(ICoreWebView2NavigationStartingEventArgs* args, bool shellLoad) {
     TaskString uri;
     const HRESULT result = args->get_Uri(uri.out());
+    const NavigationKind kind = shellLoad ? NavigationKind::Load : navigationKindOf(args);
     // An address that cannot be read is not one of the app's.
-    if (FAILED(result) || !allowsNavigation(narrow(uri.view()), NavigationKind::Load)) {
+    if (FAILED(result) || !allowsNavigation(narrow(uri.view()), kind)) {
         return args->put_Cancel(TRUE);
     }
     return S_OK;
@@ -137,16 +218,26 @@ HRESULT refuseDownload(ICoreWebView2DownloadStartingEventArgs* args) {
     return args->put_Cancel(TRUE);
 }
 
-bool keepsContextMenuItem(std::wstring_view name) {
-    static constexpr std::wstring_view kEditing[] = {
-        L"undo", L"redo", L"cut", L"copy", L"paste", L"pasteAndMatchStyle", L"selectAll",
+MenuItem menuItemOf(COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND kind, std::wstring_view name) {
+    if (kind == COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_SEPARATOR) {
+        return MenuItem::Separator;
+    }
+    // The runtime's names of its own commands.
+    static const std::pair<std::wstring_view, MenuItem> kCommands[] = {
+        {L"undo", MenuItem::Undo},
+        {L"redo", MenuItem::Redo},
+        {L"cut", MenuItem::Cut},
+        {L"copy", MenuItem::Copy},
+        {L"paste", MenuItem::Paste},
+        {L"pasteAndMatchStyle", MenuItem::PasteAsPlainText},
+        {L"selectAll", MenuItem::SelectAll},
     };
-    for (std::wstring_view kept : kEditing) {
-        if (name == kept) {
-            return true;
+    for (const auto& [command, item] : kCommands) {
+        if (name == command) {
+            return item;
         }
     }
-    return false;
+    return MenuItem::Other;
 }
 
 HRESULT trimContextMenu(ICoreWebView2ContextMenuRequestedEventArgs* args) {
@@ -156,42 +247,76 @@ HRESULT trimContextMenu(ICoreWebView2ContextMenuRequestedEventArgs* args) {
     if (SUCCEEDED(result)) {
         result = target->get_IsEditable(&editable);
     }
-    ComPtr<ICoreWebView2ContextMenuItemCollection> items;
-    if (SUCCEEDED(result) && editable) {
-        result = args->get_MenuItems(&items);
-    }
-    if (FAILED(result) || !editable) {
-        // Handled without a menu of our own: no menu shows at all.
-        return args->put_Handled(TRUE);
-    }
+    ComPtr<ICoreWebView2ContextMenuItemCollection> menu;
     UINT32 count = 0;
-    items->get_Count(&count);
-    // Backwards, so that removing an item leaves the indexes still to visit.
-    bool separatorBelow = true;  // no separator at the end of the menu
-    for (UINT32 index = count; index-- > 0;) {
+    if (SUCCEEDED(result) && editable) {
+        result = args->get_MenuItems(&menu);
+        if (SUCCEEDED(result)) {
+            result = menu->get_Count(&count);
+        }
+    }
+    std::vector<MenuItem> items;
+    for (UINT32 index = 0; SUCCEEDED(result) && index < count; ++index) {
         ComPtr<ICoreWebView2ContextMenuItem> item;
         TaskString name;
         COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND kind = COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_COMMAND;
-        if (FAILED(items->GetValueAtIndex(index, &item)) || FAILED(item->get_Kind(&kind)) ||
+        // An entry that cannot be read is not one that stays.
+        if (FAILED(menu->GetValueAtIndex(index, &item)) || FAILED(item->get_Kind(&kind)) ||
             FAILED(item->get_Name(name.out()))) {
-            items->RemoveValueAtIndex(index);
-            continue;
+            items.push_back(MenuItem::Other);
+        } else {
+            items.push_back(menuItemOf(kind, name.view()));
         }
-        const bool separator = kind == COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_SEPARATOR;
-        if (separator ? separatorBelow : !keepsContextMenuItem(name.view())) {
-            items->RemoveValueAtIndex(index);
-            continue;
-        }
-        separatorBelow = separator;
     }
-    // A separator left at the top of the menu.
-    ComPtr<ICoreWebView2ContextMenuItem> first;
-    COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND kind = COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_COMMAND;
-    if (SUCCEEDED(items->GetValueAtIndex(0, &first)) && SUCCEEDED(first->get_Kind(&kind)) &&
-        kind == COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND_SEPARATOR) {
-        items->RemoveValueAtIndex(0);
+    const std::vector<std::size_t> kept = SUCCEEDED(result)
+                                              ? keptContextMenuItems(editable != FALSE, items)
+                                              : std::vector<std::size_t>{};
+    if (kept.empty()) {
+        // Handled without a menu of our own: no menu shows at all.
+        return args->put_Handled(TRUE);
+    }
+    // Backwards, so that removing an entry leaves the positions still to visit.
+    std::size_t next = kept.size();
+    for (UINT32 index = count; index-- > 0;) {
+        if (next > 0 && kept[next - 1] == index) {
+            --next;
+        } else if (FAILED(menu->RemoveValueAtIndex(index))) {
+            // A menu that cannot be trimmed is not shown.
+            return args->put_Handled(TRUE);
+        }
     }
     return S_OK;
+}
+
+ProcessEnd processEndOf(ICoreWebView2ProcessFailedEventArgs* args) {
+    COREWEBVIEW2_PROCESS_FAILED_KIND kind = COREWEBVIEW2_PROCESS_FAILED_KIND_UNKNOWN_PROCESS_EXITED;
+    if (FAILED(args->get_ProcessFailedKind(&kind))) {
+        return ProcessEnd::None;
+    }
+    switch (kind) {
+        case COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED:
+            return ProcessEnd::Browser;
+        case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED:
+            return ProcessEnd::Page;
+        default:
+            // An unresponsive page may come back by itself; GPU, utility and
+            // frame processes the runtime replaces.
+            return ProcessEnd::None;
+    }
+}
+
+HRESULT keepFocusInThePage(ICoreWebView2Controller* controller,
+                           ICoreWebView2MoveFocusRequestedEventArgs* args) {
+    COREWEBVIEW2_MOVE_FOCUS_REASON reason = COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC;
+    HRESULT result = args->get_Reason(&reason);
+    if (FAILED(result) || reason == COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC) {
+        return result;
+    }
+    result = controller->MoveFocus(reason);
+    if (FAILED(result)) {
+        return result;
+    }
+    return args->put_Handled(TRUE);
 }
 
 }  // namespace quorvel::webview2

@@ -10,11 +10,13 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "documents.h"
+#include "web_view_policy.h"
 
 namespace quorvel::webview2 {
 
@@ -43,10 +45,53 @@ std::string narrow(std::wstring_view utf16);
 std::string hresultText(HRESULT result);
 
 // What the shell was doing when the web view failed it.
-enum class Step { LoadLoader, FindRuntime, FindDataFolder, CreateEnvironment, CreateController };
+enum class Step {
+    LoadLoader,
+    FindRuntime,
+    FindDataFolder,
+    CreateEnvironment,
+    CreateController,
+    ConfigureWebView,
+};
 
-// One line, in words, with the HRESULT: the shell's error for a failure.
-std::string failureText(Step step, HRESULT result);
+// A failure that stops the program.
+struct Failure {
+    std::string text;    // one line, in words: the shell's error
+    std::string advice;  // what the user can do about it, for the message box; may be empty
+};
+
+// The failure of `step` with `result`, its line carrying the HRESULT.
+Failure failure(Step step, HRESULT result);
+
+// The oldest runtime with every interface the shell uses. Custom scheme
+// registration is stable from runtime 110.0.1587.40; the kind of a navigation
+// (ICoreWebView2NavigationStartingEventArgs3), which tells a reload or a step
+// through history from a load, from SDK 1.0.1901.177, which needs runtime
+// 115.0.1901.177 (its release notes).
+inline constexpr const wchar_t* kMinimumRuntimeVersion = L"115.0.1901.177";
+
+// Where a user gets the runtime.
+inline constexpr const char* kRuntimeDownloadAddress =
+    "https://developer.microsoft.com/microsoft-edge/webview2/";
+
+// The loader's own comparison of two runtime versions (CompareBrowserVersions).
+using CompareVersionsFunction = HRESULT(STDAPICALLTYPE*)(PCWSTR, PCWSTR, int*);
+
+// The failure of a runtime older than kMinimumRuntimeVersion, by the loader's
+// comparison; nullopt for a runtime recent enough. A version the loader
+// cannot read is let through: the runtime is there, and creating the web view
+// will say whether it works.
+std::optional<Failure> runtimeTooOld(std::wstring_view available, CompareVersionsFunction compare);
+
+// What the message box says: that the program cannot start, the failure as a
+// sentence, and the advice.
+std::wstring failureNotice(const Failure& failure);
+
+// Whether creating the environment may succeed when tried again a moment
+// later: a data folder still held by a closing browser process, say. A
+// missing runtime, an option the runtime refuses or a folder in use with
+// other options stay as they are.
+bool isTransientEnvironmentFailure(HRESULT result);
 
 // The web view's data folder: the product's own folder in the user's local
 // application data, never beside the executable (which may sit in a folder
@@ -63,13 +108,28 @@ inline constexpr const wchar_t* kRuntimeOverrides[] = {
 };
 void clearRuntimeOverrides();
 
+// The runtime paints this colour (AARRGGBB, in hexadecimal) before the page
+// has painted. Read when the web view is made, earlier than the controller's
+// own DefaultBackgroundColor takes effect, it keeps the first frame from
+// flashing white. Set to the page's background.
+inline constexpr const wchar_t* kDefaultBackgroundVariable = L"WEBVIEW2_DEFAULT_BACKGROUND_COLOR";
+void setDefaultBackground();
+
 // Answers a request of the page from the packed documents (a 404 for an
 // address outside the app's origin).
 HRESULT answerResourceRequest(const DocumentStore& documents, ICoreWebView2Environment* environment,
                               ICoreWebView2WebResourceRequestedEventArgs* args);
 
-// Cancels any navigation that would leave the app's origin.
-HRESULT decideNavigation(ICoreWebView2NavigationStartingEventArgs* args);
+// How the runtime says a navigation was started. A runtime without the kind
+// (older than the minimum) has it counted as an ordinary load.
+NavigationKind navigationKindOf(ICoreWebView2NavigationStartingEventArgs* args);
+
+// Cancels a navigation that allowsNavigation refuses: one leaving the app's
+// origin, a reload or a step through history. `shellLoad` is true for the
+// navigation the shell started itself to bring a page back, which is an
+// ordinary load whatever kind the runtime gives it (a load of the address
+// already shown may come as a reload).
+HRESULT decideNavigation(ICoreWebView2NavigationStartingEventArgs* args, bool shellLoad);
 
 // Marks the request handled without giving a window: window.open returns
 // null and nothing opens.
@@ -78,11 +138,26 @@ HRESULT refuseNewWindow(ICoreWebView2NewWindowRequestedEventArgs* args);
 // The program writes no files: every download is cancelled.
 HRESULT refuseDownload(ICoreWebView2DownloadStartingEventArgs* args);
 
-// The items of the web view's own context menu that stay, and only inside
-// text and number fields: editing. Reload, save, print and the rest never
-// show, so a right-click can neither throw the shoe away nor write a file.
-bool keepsContextMenuItem(std::wstring_view name);
+// An entry of the runtime's context menu by its kind and command name.
+MenuItem menuItemOf(COREWEBVIEW2_CONTEXT_MENU_ITEM_KIND kind, std::wstring_view name);
+
+// Leaves what keptContextMenuItems keeps of the menu; when nothing is kept the
+// request is handled without a menu, so none shows.
 HRESULT trimContextMenu(ICoreWebView2ContextMenuRequestedEventArgs* args);
+
+// Which end of a process the page cannot outlive.
+enum class ProcessEnd {
+    None,     // a helper process: the runtime starts another
+    Page,     // the page's renderer: the page is gone, the web view stays
+    Browser,  // the browser process: the web view itself is gone
+};
+ProcessEnd processEndOf(ICoreWebView2ProcessFailedEventArgs* args);
+
+// Tab past the page's last control (or Shift+Tab past its first) asks the
+// window to take the focus; the window has no other control, so the focus
+// goes round into the page again, at its other end.
+HRESULT keepFocusInThePage(ICoreWebView2Controller* controller,
+                           ICoreWebView2MoveFocusRequestedEventArgs* args);
 
 // A COM object for one of the web view's callback interfaces that calls a
 // function. Created with a reference count of one, owned through ComPtr.

@@ -89,10 +89,32 @@ class SchemeRegistration final
             return E_POINTER;
         }
         *count = 0;
-        *origins = nullptr;
+        *origins = static_cast<LPWSTR*>(CoTaskMemAlloc(allowedOrigins_.size() * sizeof(LPWSTR)));
+        if (*origins == nullptr && !allowedOrigins_.empty()) {
+            return E_OUTOFMEMORY;
+        }
+        for (const std::wstring& origin : allowedOrigins_) {
+            const HRESULT result = copyForCaller(origin, &(*origins)[*count]);
+            if (FAILED(result)) {
+                for (UINT32 i = 0; i < *count; ++i) {
+                    CoTaskMemFree((*origins)[i]);
+                }
+                CoTaskMemFree(*origins);
+                *origins = nullptr;
+                *count = 0;
+                return result;
+            }
+            ++*count;
+        }
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE SetAllowedOrigins(UINT32, LPCWSTR*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetAllowedOrigins(UINT32 count, LPCWSTR* origins) override {
+        if (count > 0 && origins == nullptr) {
+            return E_POINTER;
+        }
+        allowedOrigins_.assign(origins, origins + count);
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE get_HasAuthorityComponent(BOOL* value) override {
         return report(hasAuthority_, value);
     }
@@ -110,6 +132,7 @@ class SchemeRegistration final
         return S_OK;
     }
     std::wstring scheme_;
+    std::vector<std::wstring> allowedOrigins_;
     BOOL treatAsSecure_ = FALSE;
     BOOL hasAuthority_ = FALSE;
 };
@@ -124,6 +147,11 @@ class EnvironmentOptions final
         scheme->put_TreatAsSecure(TRUE);
         // "quorvel://app": the host is part of the origin, as on every platform.
         scheme->put_HasAuthorityComponent(TRUE);
+        // Only the app's own page may load from the scheme; another origin's
+        // request for it (a page the app never shows) is not even made.
+        const std::wstring origin = widen(kAppOrigin);
+        LPCWSTR origins[] = {origin.c_str()};
+        scheme->SetAllowedOrigins(1, origins);
         schemes_.push_back(scheme);
     }
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -159,6 +161,81 @@ TEST(ShellPolicy, ScalingRoundsToTheNearestDevicePixel) {
     for (const auto& [logical, dpi, expected] : cases) {
         EXPECT_EQ(scaleForDpi(logical, dpi), expected) << logical << " at " << dpi << " dpi";
     }
+}
+
+struct WindowRectCase {
+    const char* what;
+    PixelRect workArea;
+    unsigned dpi;
+    FrameInsets frame;  // as the system gives it for the window's style at that dpi
+    PixelRect expected;
+};
+
+TEST(ShellPolicy, TheWindowOpensCentredOnTheWorkAreaAndNoLargerThanIt) {
+    const WindowConfig window = assembleAppConfig().windows.front();
+    // The inner size is 1180 x 820 logical pixels, at least 480 x 640.
+    const std::vector<WindowRectCase> cases = {
+        {"full HD at 100 %: the whole size, centred",
+         {0, 0, 1920, 1040},
+         96,
+         {8, 31, 8, 8},
+         {362, 90, 1558, 949}},
+        {"small laptop at 100 %: as high as the work area",
+         {0, 0, 1366, 728},
+         96,
+         {8, 31, 8, 8},
+         {85, 0, 1281, 728}},
+        {"full HD at 150 %: 1770 x 1230 inner does not fit in height",
+         {0, 0, 1920, 1032},
+         144,
+         {11, 45, 11, 11},
+         {64, 0, 1856, 1032}},
+        {"a monitor left of the main one, task bar on top, 125 %",
+         {-1600, 40, 0, 900},
+         120,
+         {10, 38, 10, 10},
+         {-1548, 40, -53, 900}},
+        {"4K at 200 %: fits, centred",
+         {0, 0, 3840, 2100},
+         192,
+         {16, 60, 16, 16},
+         {724, 192, 3116, 1908}},
+        {"a screen lower than the minimum: the minimum, title bar at the top",
+         {0, 0, 800, 600},
+         96,
+         {8, 31, 8, 8},
+         {0, 0, 800, 679}},
+        {"a screen narrower than the minimum: the minimum, from the left edge",
+         {100, 0, 500, 1000},
+         96,
+         {8, 31, 8, 8},
+         {100, 70, 596, 929}},
+    };
+    for (const WindowRectCase& c : cases) {
+        const PixelRect rect = initialWindowRect(window, c.dpi, c.workArea, c.frame);
+        EXPECT_EQ(rect.left, c.expected.left) << c.what;
+        EXPECT_EQ(rect.top, c.expected.top) << c.what;
+        EXPECT_EQ(rect.right, c.expected.right) << c.what;
+        EXPECT_EQ(rect.bottom, c.expected.bottom) << c.what;
+    }
+}
+
+std::string cssColour(RgbColour colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.red, colour.green, colour.blue);
+    return text;
+}
+
+TEST(ShellPolicy, TheWindowsColoursAreThoseOfThePage) {
+    const std::string page = readSiteFile("index.html");
+    ASSERT_FALSE(page.empty());
+    EXPECT_NE(page.find("--bg: " + cssColour(kPageBackground) + ";"), std::string::npos)
+        << "the page's background is not " << cssColour(kPageBackground);
+    EXPECT_NE(page.find("--text: " + cssColour(kPageText) + ";"), std::string::npos)
+        << "the page's text colour is not " << cssColour(kPageText);
+    EXPECT_TRUE(
+        std::regex_search(page, std::regex(R"(html,\s*body\s*\{[^}]*background:\s*var\(--bg\))")))
+        << "the page's own background is not --bg";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace quorvel {
 namespace {
@@ -23,8 +24,10 @@ class RecordingShell : public Shell {
         title = config.windows.empty() ? "" : config.windows.front().title;
         return error_;
     }
+    void showFailure(const std::string& message) override { shown.push_back(message); }
     bool ran = false;
     std::string title;
+    std::vector<std::string> shown;  // failures the shell was asked to show
 
   private:
     std::optional<std::string> error_;
@@ -92,6 +95,7 @@ TEST(Startup, RunsTheShellWithTheAssembledConfiguration) {
     EXPECT_TRUE(shell.ran);
     EXPECT_EQ(shell.title, "Blackjack Quorvel v3.6");
     EXPECT_EQ(err.str(), "");
+    EXPECT_TRUE(shell.shown.empty());
 }
 
 struct FailureCase {
@@ -103,7 +107,8 @@ struct FailureCase {
     bool shellRuns;
 };
 
-TEST(Startup, FatalFailuresWriteOneLineAndExitWith101) {
+// A program without a console has its shell show the same line on screen.
+TEST(Startup, FatalFailuresWriteOneLineShowItAndExitWith101) {
     const FailureCase cases[] = {
         {"thread", [] { return assembleAppConfig(); }, std::nullopt,
          std::numeric_limits<std::size_t>::max() / 2, "unable to create thread with 8MiB stack\n",
@@ -121,6 +126,8 @@ TEST(Startup, FatalFailuresWriteOneLineAndExitWith101) {
         EXPECT_EQ(runHost(c.assemble, shell, err, c.stack), 101) << c.what;
         EXPECT_EQ(err.str(), c.message) << c.what;
         EXPECT_EQ(shell.ran, c.shellRuns) << c.what;
+        EXPECT_EQ(shell.shown, std::vector<std::string>{c.message.substr(0, c.message.size() - 1)})
+            << c.what;
     }
 }
 

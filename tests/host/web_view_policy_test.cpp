@@ -114,12 +114,16 @@ TEST(ContextMenu, InsideAFieldOnlyTheEditingEntriesStay) {
         Items items;
         Kept kept;
     };
-    const MenuItem cut = MenuItem::Cut, copy = MenuItem::Copy, paste = MenuItem::Paste,
+    const MenuItem undo = MenuItem::Undo, redo = MenuItem::Redo, cut = MenuItem::Cut,
+                   copy = MenuItem::Copy, paste = MenuItem::Paste,
                    plain = MenuItem::PasteAsPlainText, del = MenuItem::Delete,
                    all = MenuItem::SelectAll, sep = MenuItem::Separator, other = MenuItem::Other;
     const std::vector<Case> cases = {
         // The field menu: cut, copy, paste, delete, -, select all, -, emoji, input methods.
         {{cut, copy, paste, del, sep, all, sep, other, other}, {0, 1, 2, 3, 4, 5}},
+        // A field menu that starts with its own history: emoji, -, undo, redo, -, cut, ...
+        {{other, sep, undo, redo, sep, cut, copy, paste, plain, all, sep, other},
+         {2, 3, 4, 5, 6, 7, 8, 9}},
         {{cut, copy, paste, plain, del}, {0, 1, 2, 3, 4}},
         // Separators only between two kept entries.
         {{sep, cut, sep, sep, copy, sep}, {1, 2, 4}},

@@ -30,9 +30,10 @@ const buildDir = process.env.QUORVEL_BUILD_DIR || path.join(repoRoot, 'build');
 const testHost = process.env.QUORVEL_TESTHOST || path.join(buildDir, 'blackjack-quorvel-testhost');
 const productHost = process.env.QUORVEL_HOST || path.join(buildDir, 'blackjack-quorvel');
 
-// Starts Xvfb on a free display number, which the server reports itself.
-function startDisplay() {
-  const server = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'], {
+// Starts Xvfb on a free display number, which the server reports itself;
+// `screen` is its size and depth.
+function startDisplay({ screen = '1600x1200x24' } = {}) {
+  const server = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', screen, '-nolisten', 'tcp'], {
     stdio: ['ignore', 'pipe', 'ignore'],
   });
   const started = new Promise((resolve, reject) => {

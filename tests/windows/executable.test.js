@@ -26,6 +26,7 @@ test('imports only DLLs of Windows itself', () => {
   // The C++ runtime, libgcc and winpthread are linked in; the WebView2 loader
   // is loaded at run time from beside the program, so it is no import either.
   assert.deepEqual(image.imports.map((name) => name.toLowerCase()).sort(), [
+    'gdi32.dll',
     'kernel32.dll',
     'msvcrt.dll',
     'ole32.dll',
@@ -68,5 +69,9 @@ test('the release folder holds the program, the loader and what the user needs t
   const readme = fs.readFileSync(path.join(distDir, 'README.txt'), 'utf8');
   assert.match(readme, /WebView2 Runtime/);
   assert.match(readme, /Windows 10 or 11/);
+  // The oldest runtime the program lets through, as its shell names it.
+  const shell = fs.readFileSync(path.join(repoRoot, 'src', 'webview2_glue.h'), 'utf8');
+  const [, minimum] = /kMinimumRuntimeVersion = L"([\d.]+)"/.exec(shell);
+  assert.ok(readme.includes(`WebView2 Runtime\r\n  ${minimum} or newer`), `README.txt names ${minimum}`);
   assert.match(readme, /\r\n/, 'Windows line ends');
 });

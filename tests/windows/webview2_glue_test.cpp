@@ -145,10 +145,26 @@ class FakeResourceArgs : public Fake<ICoreWebView2WebResourceRequestedEventArgs,
     ICoreWebView2WebResourceRequest* request_;
 };
 
-class FakeNavigationArgs : public Fake<ICoreWebView2NavigationStartingEventArgs,
-                                       IID_ICoreWebView2NavigationStartingEventArgs> {
+class FakeNavigationArgs : public Fake<ICoreWebView2NavigationStartingEventArgs3,
+                                       IID_ICoreWebView2NavigationStartingEventArgs3> {
   public:
-    explicit FakeNavigationArgs(std::optional<std::wstring> uri) : uri_(std::move(uri)) {}
+    explicit FakeNavigationArgs(std::optional<std::wstring> uri,
+                                std::optional<COREWEBVIEW2_NAVIGATION_KIND> kind =
+                                    COREWEBVIEW2_NAVIGATION_KIND_NEW_DOCUMENT)
+        : uri_(std::move(uri)), kind_(kind) {}
+    // A runtime without the kind answers only for the first interface.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
+        const bool withKind = IsEqualIID(id, IID_ICoreWebView2NavigationStartingEventArgs2) ||
+                              IsEqualIID(id, IID_ICoreWebView2NavigationStartingEventArgs3);
+        if (IsEqualIID(id, IID_IUnknown) ||
+            IsEqualIID(id, IID_ICoreWebView2NavigationStartingEventArgs) || (withKind && kind_)) {
+            *object = static_cast<ICoreWebView2NavigationStartingEventArgs3*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
     HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override {
         if (!uri_) {
             return E_FAIL;
@@ -160,16 +176,41 @@ class FakeNavigationArgs : public Fake<ICoreWebView2NavigationStartingEventArgs,
         cancel = value;
         return S_OK;
     }
+    HRESULT STDMETHODCALLTYPE get_NavigationKind(COREWEBVIEW2_NAVIGATION_KIND* value) override {
+        *value = *kind_;
+        return S_OK;
+    }
     NOT_USED(get_IsUserInitiated, BOOL*)
     NOT_USED(get_IsRedirected, BOOL*)
     NOT_USED(get_RequestHeaders, ICoreWebView2HttpRequestHeaders**)
     NOT_USED(get_Cancel, BOOL*)
     NOT_USED(get_NavigationId, UINT64*)
+    NOT_USED(get_AdditionalAllowedFrameAncestors, LPWSTR*)
+    NOT_USED(put_AdditionalAllowedFrameAncestors, LPCWSTR)
 
     std::optional<BOOL> cancel;
 
   private:
     std::optional<std::wstring> uri_;
+    std::optional<COREWEBVIEW2_NAVIGATION_KIND> kind_;
+};
+
+class FakeProcessFailedArgs
+    : public Fake<ICoreWebView2ProcessFailedEventArgs, IID_ICoreWebView2ProcessFailedEventArgs> {
+  public:
+    explicit FakeProcessFailedArgs(std::optional<COREWEBVIEW2_PROCESS_FAILED_KIND> kind)
+        : kind_(kind) {}
+    HRESULT STDMETHODCALLTYPE
+    get_ProcessFailedKind(COREWEBVIEW2_PROCESS_FAILED_KIND* value) override {
+        if (!kind_) {
+            return E_FAIL;
+        }
+        *value = *kind_;
+        return S_OK;
+    }
+
+  private:
+    std::optional<COREWEBVIEW2_PROCESS_FAILED_KIND> kind_;
 };
 
 class FakeNewWindowArgs : public Fake<ICoreWebView2NewWindowRequestedEventArgs,
@@ -411,13 +452,56 @@ TEST(WebView2Glue, NavigationLeavingTheAppOriginIsCancelled) {
     for (const auto& [uri, cancelled] : cases) {
         const std::string url = uri ? narrow(*uri) : "(unreadable)";
         FakeNavigationArgs args(uri);
-        EXPECT_EQ(decideNavigation(&args), S_OK) << url;
+        EXPECT_EQ(decideNavigation(&args, false), S_OK) << url;
         if (cancelled) {
             ASSERT_TRUE(args.cancel.has_value()) << url << " let through";
             EXPECT_EQ(*args.cancel, TRUE) << url;
         } else {
             EXPECT_FALSE(args.cancel.has_value()) << url << " cancelled";
         }
+    }
+}
+
+struct NavigationKindCase {
+    const char* what;
+    std::wstring uri;
+    std::optional<COREWEBVIEW2_NAVIGATION_KIND> kind;  // nullopt: the runtime cannot tell
+    bool shellLoad;
+    bool cancelled;
+};
+
+TEST(WebView2Glue, ReloadsAndStepsThroughHistoryAreCancelledUnlessTheShellLoads) {
+    const NavigationKindCase cases[] = {
+        {"a link", L"quorvel://app/", COREWEBVIEW2_NAVIGATION_KIND_NEW_DOCUMENT, false, false},
+        {"a reload", L"quorvel://app/", COREWEBVIEW2_NAVIGATION_KIND_RELOAD, false, true},
+        {"back", L"quorvel://app/", COREWEBVIEW2_NAVIGATION_KIND_BACK_OR_FORWARD, false, true},
+        {"the shell's load of the page shown", L"quorvel://app/",
+         COREWEBVIEW2_NAVIGATION_KIND_RELOAD, true, false},
+        {"the shell's load never leaves the origin", L"https://example.com/",
+         COREWEBVIEW2_NAVIGATION_KIND_NEW_DOCUMENT, true, true},
+        {"a runtime without the kind", L"quorvel://app/", std::nullopt, false, false},
+    };
+    for (const NavigationKindCase& c : cases) {
+        FakeNavigationArgs args(c.uri, c.kind);
+        EXPECT_EQ(decideNavigation(&args, c.shellLoad), S_OK) << c.what;
+        EXPECT_EQ(args.cancel.value_or(FALSE), c.cancelled ? TRUE : FALSE) << c.what;
+    }
+}
+
+TEST(WebView2Glue, OnlyTheEndOfTheRendererOrTheBrowserTakesThePage) {
+    const std::vector<std::pair<std::optional<COREWEBVIEW2_PROCESS_FAILED_KIND>, ProcessEnd>>
+        cases = {
+            {COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED, ProcessEnd::Page},
+            {COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED, ProcessEnd::Browser},
+            {COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE, ProcessEnd::None},
+            {COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED, ProcessEnd::None},
+            {COREWEBVIEW2_PROCESS_FAILED_KIND_GPU_PROCESS_EXITED, ProcessEnd::None},
+            {COREWEBVIEW2_PROCESS_FAILED_KIND_UTILITY_PROCESS_EXITED, ProcessEnd::None},
+            {std::nullopt, ProcessEnd::None},
+        };
+    for (const auto& [kind, end] : cases) {
+        FakeProcessFailedArgs args(kind);
+        EXPECT_EQ(processEndOf(&args), end) << (kind ? static_cast<int>(*kind) : -1);
     }
 }
 
@@ -452,7 +536,7 @@ TEST(WebView2Glue, OnlyEditingItemsOfTheContextMenuStayAndOnlyInFields) {
           L"selectAll", L"-", L"spellcheck", L"writingDirection", L"-", L"inspectElement"},
          false,
          {L"undo", L"redo", L"-", L"cut", L"copy", L"paste", L"pasteAndMatchStyle", L"selectAll"}},
-        {"field without editing items", TRUE, {L"reload", L"-", L"saveAs", L"print"}, false, {}},
+        {"field without editing items", TRUE, {L"reload", L"-", L"saveAs", L"print"}, true, {}},
         {"separators",
          TRUE,
          {L"-", L"copy", L"-", L"-", L"other", L"paste", L"-"},
@@ -483,13 +567,136 @@ TEST(WebView2Glue, FailuresSayWhatFailedInWordsWithTheHresult) {
          "the WebView2 Runtime cannot start (HRESULT 0x80070005)"},
         {Step::CreateController, HRESULT_FROM_WIN32(ERROR_INVALID_STATE),
          "the WebView2 Runtime cannot open the web view (HRESULT 0x8007139F)"},
+        {Step::ConfigureWebView, E_NOINTERFACE,
+         "the WebView2 Runtime cannot set up the web view (HRESULT 0x80004002)"},
         {Step::FindDataFolder, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND),
          "cannot find the local application data folder (HRESULT 0x80070002)"},
     };
     for (const auto& [step, result, text] : cases) {
-        EXPECT_EQ(failureText(step, result), text);
+        EXPECT_EQ(failure(step, result).text, text);
     }
 }
+
+TEST(WebView2Glue, TheMessageBoxSaysWhatFailedAndWhatTheUserCanDo) {
+    const std::string install =
+        "Install the Evergreen WebView2 Runtime from "
+        "https://developer.microsoft.com/microsoft-edge/webview2/ and start Blackjack Quorvel "
+        "again.";
+    const std::string repair =
+        "Start Blackjack Quorvel again. If this keeps happening, reinstall the Evergreen "
+        "WebView2 Runtime from https://developer.microsoft.com/microsoft-edge/webview2/.";
+    const std::vector<std::pair<Failure, std::string>> cases = {
+        {failure(Step::FindRuntime, HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)),
+         "Blackjack Quorvel cannot start.\n\nThe WebView2 Runtime is not installed (HRESULT "
+         "0x80070002).\n\n" +
+             install},
+        {failure(Step::LoadLoader, HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND)),
+         "Blackjack Quorvel cannot start.\n\nCannot load the WebView2 loader, WebView2Loader.dll "
+         "beside the program (HRESULT 0x8007007E).\n\nCopy the program's whole folder again: "
+         "WebView2Loader.dll belongs beside the program."},
+        {failure(Step::CreateController, E_FAIL),
+         "Blackjack Quorvel cannot start.\n\nThe WebView2 Runtime cannot open the web view "
+         "(HRESULT 0x80004005).\n\n" +
+             repair},
+        {failure(Step::FindDataFolder, E_FAIL),
+         "Blackjack Quorvel cannot start.\n\nCannot find the local application data folder "
+         "(HRESULT 0x80004005)."},
+        {Failure{"unable to create thread with 8MiB stack", ""},
+         "Blackjack Quorvel cannot start.\n\nUnable to create thread with 8MiB stack."},
+    };
+    for (const auto& [failed, notice] : cases) {
+        EXPECT_EQ(narrow(failureNotice(failed)), notice);
+    }
+}
+
+TEST(WebView2Glue, OnlyFailuresThatMayPassAreRetried) {
+    const std::vector<std::pair<HRESULT, bool>> cases = {
+        {E_FAIL, true},
+        {E_ACCESSDENIED, true},
+        {HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION), true},
+        {E_OUTOFMEMORY, true},
+        {HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), false},
+        {HRESULT_FROM_WIN32(ERROR_INVALID_STATE), false},
+        {HRESULT_FROM_WIN32(ERROR_PRODUCT_UNINSTALLED), false},
+        {E_INVALIDARG, false},
+    };
+    for (const auto& [result, transient] : cases) {
+        EXPECT_EQ(isTransientEnvironmentFailure(result), transient) << hresultText(result);
+    }
+}
+
+// The loader's own comparison of runtime versions, from the SDK's loader and
+// from the tests' stand-in runtime: the stand-in must answer as the real one
+// does for every version the tests give it.
+class LoaderComparison : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        module_ = LoadLibraryW(widen(GetParam()).c_str());
+        ASSERT_NE(module_, nullptr) << GetParam() << ": error " << GetLastError();
+        compare_ = reinterpret_cast<CompareVersionsFunction>(
+            reinterpret_cast<void*>(GetProcAddress(module_, "CompareBrowserVersions")));
+        ASSERT_NE(compare_, nullptr);
+    }
+    void TearDown() override {
+        if (module_ != nullptr) {
+            FreeLibrary(module_);
+        }
+    }
+    HMODULE module_ = nullptr;
+    CompareVersionsFunction compare_ = nullptr;
+};
+
+struct VersionCase {
+    std::wstring available;
+    std::optional<int> order;  // against the minimum; nullopt: the loader cannot read it
+};
+
+TEST_P(LoaderComparison, RuntimesOlderThanTheMinimumAreRefused) {
+    ASSERT_EQ(std::wstring(kMinimumRuntimeVersion), L"115.0.1901.177");
+    const std::vector<VersionCase> cases = {
+        {L"115.0.1901.177", 0},
+        {L"115.0.1901.176", -1},
+        {L"115.0.1901.1770", 1},
+        {L"115.0.1902.0", 1},
+        {L"114.9.9999.9999", -1},
+        {L"116.0.0.0", 1},
+        {L"99.0.1150.30", -1},
+        {L"1000.0.0.0", 1},
+        {L"115.00.1901.177", 0},
+        {L"115.0.1901", -1},          // a missing part counts as 0
+        {L"115.0.1901.177.5", 0},     // and a fifth is not read
+        {L"115.0.1901.177 beta", 0},  // nor the channel
+        {L"109.0.1518.78 dev", -1},
+        {L"120.0.2210.91 canary", 1},
+        {L"", std::nullopt},
+        {L"abc", std::nullopt},
+        {L" 115.0.1901.177", std::nullopt},
+        {L"-1.0.0.0", std::nullopt},
+    };
+    for (const VersionCase& c : cases) {
+        const std::string version = narrow(c.available);
+        int order = 99;
+        const HRESULT result = compare_(c.available.c_str(), kMinimumRuntimeVersion, &order);
+        if (!c.order) {
+            EXPECT_EQ(result, E_INVALIDARG) << version;
+            EXPECT_FALSE(runtimeTooOld(c.available, compare_).has_value())
+                << version << ": a version that cannot be read stops nothing";
+            continue;
+        }
+        ASSERT_EQ(result, S_OK) << version;
+        EXPECT_EQ(order, *c.order) << version;
+        const std::optional<Failure> tooOld = runtimeTooOld(c.available, compare_);
+        EXPECT_EQ(tooOld.has_value(), *c.order < 0) << version;
+        if (tooOld) {
+            EXPECT_EQ(tooOld->text, "the WebView2 Runtime is too old (version " + version +
+                                        "; 115.0.1901.177 or newer is needed)");
+            EXPECT_NE(tooOld->advice.find("Evergreen WebView2 Runtime"), std::string::npos);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SdkAndStandIn, LoaderComparison,
+                         ::testing::Values(QUORVEL_SDK_LOADER, QUORVEL_STANDIN_LOADER));
 
 TEST(WebView2Glue, DataLivesInTheProductFolderOfLocalAppData) {
     const std::vector<std::pair<std::wstring, std::wstring>> cases = {
@@ -516,7 +723,15 @@ TEST(WebView2Glue, RuntimeOverridesFromTheEnvironmentAreDropped) {
     SetEnvironmentVariableW(L"QUORVEL_UNRELATED", nullptr);
 }
 
-TEST(WebView2Options, RegisterTheAppSchemeAsSecureWithItsHost) {
+TEST(WebView2Glue, TheRuntimePaintsThePageBackgroundBeforeThePage) {
+    ASSERT_TRUE(SetEnvironmentVariableW(kDefaultBackgroundVariable, L"FFFFFFFF"));
+    setDefaultBackground();
+    wchar_t value[16];
+    ASSERT_EQ(GetEnvironmentVariableW(kDefaultBackgroundVariable, value, 16), 8u);
+    EXPECT_EQ(std::wstring(value), L"FF0F172A") << "opaque, the page's #0f172a";
+}
+
+TEST(WebView2Options, RegisterTheAppSchemeAsSecureWithItsHostForItsOwnOrigin) {
     ComPtr<ICoreWebView2EnvironmentOptions> options = makeEnvironmentOptions();
     EXPECT_EQ(options->AddRef(), 2u) << "one reference, the caller's";
     options->Release();
@@ -553,7 +768,10 @@ TEST(WebView2Options, RegisterTheAppSchemeAsSecureWithItsHost) {
     EXPECT_EQ(scheme->get_HasAuthorityComponent(&authority), S_OK);
     EXPECT_EQ(authority, TRUE);
     EXPECT_EQ(scheme->GetAllowedOrigins(&origins, &allowed), S_OK);
-    EXPECT_EQ(origins, 0u);
+    ASSERT_EQ(origins, 1u) << "the app's origin alone";
+    EXPECT_EQ(std::wstring(allowed[0]), L"quorvel://app");
+    CoTaskMemFree(allowed[0]);
+    CoTaskMemFree(allowed);
     CoTaskMemFree(name);
     scheme->Release();
     CoTaskMemFree(registrations);
