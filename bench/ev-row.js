@@ -16,8 +16,9 @@
 //    variant keeps the row on with a stand-in worker that answers at once and
 //    computes nothing: the row's own work on the page's thread without the
 //    real worker's computation competing for the machine's two cores. The
-//    row's step of the render cycle and the writing of each answer (which
-//    arrives between taps) are timed on their own.
+//    row's share of a tap is that variant's time less the row off's, action
+//    by action (best of the runs of each); the writing of each answer (which
+//    arrives between taps) is timed on its own.
 // Goals: latency median under 50 ms; script time per tap with the row on at
 // most 10 % above the row off. Served cross-origin isolated for microsecond
 // timers, like render-per-tap.
@@ -28,39 +29,44 @@ const { dealShoe, installActionTargets, timeActionsInPage, serveIsolated, summar
 
 const ANSWER_TIMEOUT_MS = 30000;
 
-// Runs in the page before its scripts: wraps the row's answer handler (looked
-// up by name when the row's channel is first made) and the row's step of the
-// render cycle (looked up by name at every render) to time them.
-function timeRowSteps() {
+// Runs in the page before its scripts: every worker the page makes has the
+// handler the page gives it for answers timed, which is the writing of an
+// answer into the row.
+function timeAnswers() {
   window.answerTimes = [];
-  window.rowStepTimes = [];
-  document.addEventListener('DOMContentLoaded', () => {
-    const timed = (original, times) => function timedStep(...args) {
-      const start = performance.now();
-      const result = original.apply(this, args);
-      times.push(performance.now() - start);
-      return result;
-    };
-    window.onEvAnswer = timed(window.onEvAnswer, window.answerTimes);
-    window.renderEvRow = timed(window.renderEvRow, window.rowStepTimes);
-  });
+  const Original = window.Worker;
+  window.Worker = class TimedWorker extends Original {
+    set onmessage(handler) {
+      super.onmessage = (event) => {
+        const start = performance.now();
+        handler(event);
+        window.answerTimes.push(performance.now() - start);
+      };
+    }
+
+    get onmessage() {
+      return super.onmessage;
+    }
+  };
 }
 
-// Runs in the page before its scripts: the row's worker replaced by one that
+// Runs in the page before its scripts: the page's workers replaced by one that
 // answers every request at once with fixed values, computing nothing. The row
 // does all its own work on the page's thread; only the worker's computation,
 // which competes for the machine's cores, is gone.
 function idleWorker() {
-  document.addEventListener('DOMContentLoaded', () => {
-    window.startEvWorker = () => {
-      const worker = {
-        postMessage(request) {
-          setTimeout(() => worker.onmessage({ data: { id: request.id, values: { stand: -0.54, hit: -0.53, double: null, split: null } } }), 0);
-        },
-      };
-      return worker;
-    };
-  });
+  window.Worker = class IdleWorker {
+    constructor() {
+      this.onmessage = null;
+      this.onerror = null;
+    }
+
+    addEventListener() {}
+
+    postMessage(request) {
+      setTimeout(() => this.onmessage({ data: { id: request.id, values: { stand: -0.54, hit: -0.53, double: null, split: null } } }), 0);
+    }
+  };
 }
 
 // Runs inside the page: each action is clicked after a frame; when the click
@@ -103,8 +109,7 @@ async function openPage(browser, url, variant) {
     localStorage.setItem('quorvel_show_ev', on ? 'true' : 'false');
   }, variant !== 'off');
   await context.addInitScript(installActionTargets);
-  await context.addInitScript(timeRowSteps);
-  if (variant === 'idle') await context.addInitScript(idleWorker);
+  await context.addInitScript(variant === 'idle' ? idleWorker : timeAnswers);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
@@ -142,7 +147,6 @@ async function main() {
     const tapTimes = { off: [], on: [], idle: [] };
     const cardTimes = { off: [], on: [], idle: [] };
     const answerTimes = [];
-    const rowStepTimes = [];
     for (let run = 0; run < runs; run += 1) {
       const order = run % 2 === 0 ? VARIANTS : VARIANTS.slice().reverse();
       for (const variant of order) {
@@ -152,7 +156,6 @@ async function main() {
           // The last answer may still be on its way.
           await page.waitForFunction(() => !document.getElementById('evRow').classList.contains('ev-pending'), null, { timeout: ANSWER_TIMEOUT_MS });
           answerTimes.push(...(await page.evaluate(() => window.answerTimes)));
-          rowStepTimes.push(...(await page.evaluate(() => window.rowStepTimes)));
         }
         if (errors.length) throw new Error(`row ${variant}, run ${run + 1}: ${errors[0]}`);
         await close();
@@ -182,9 +185,10 @@ async function main() {
       best[variant] = summary(bestOfRuns(tapTimes[variant], runs));
       line(`  ${labels[variant]}, best of ${runs}`, best[variant]);
     }
-    line('  the row\'s step of a render', summary(rowStepTimes));
-    // Every run renders as often, in the same order.
-    line(`  the row's step, best of ${runs}`, summary(bestOfRuns(rowStepTimes, runs)));
+    // Every run does the same actions in the same order.
+    const idleBest = bestOfRuns(tapTimes.idle, runs);
+    const offBest = bestOfRuns(tapTimes.off, runs);
+    line(`  the row's share of a tap, best of ${runs}`, summary(idleBest.map((time, i) => time - offBest[i])));
     line('  writing an answer into the row', summary(answerTimes));
     const off = summary(tapTimes.off);
     const ratios = (variant) => `median ${(summary(tapTimes[variant]).median / off.median).toFixed(3)}, ` +

@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 
 mode=${1:-run}
 # fonts-noto-color-emoji: the symbols of the header buttons on a desktop that has no emoji font.
-packages=(cmake g++ make pkg-config libbrotli-dev libgtk-3-dev libwebkit2gtk-4.1-dev fonts-noto-color-emoji)
+# esbuild: bundles the page's ES modules into its one script at build time.
+packages=(cmake g++ make pkg-config libbrotli-dev libgtk-3-dev libwebkit2gtk-4.1-dev esbuild fonts-noto-color-emoji)
 if [ "$mode" = test ]; then
   packages+=(clang-format googletest libgtest-dev xvfb xauth xdotool x11-utils x11-apps
              chromium binutils-mingw-w64-x86-64)

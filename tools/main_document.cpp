@@ -68,7 +68,9 @@ std::string contentSecurityPolicy(const std::string& scriptHashes, const std::st
 }
 
 std::optional<std::string> assembleMainDocument(std::string_view templateText,
-                                                const SourceReader& read, std::string* error) {
+                                                const SourceReader& readStyle,
+                                                const SourceReader& readScript,
+                                                std::string* error) {
     std::string out;
     std::string scriptHashes;
     std::string styleHashes;
@@ -86,7 +88,7 @@ std::optional<std::string> assembleMainDocument(std::string_view templateText,
             *error = "inline source name not allowed: " + name;
             return std::nullopt;
         }
-        std::optional<std::string> content = read(name);
+        std::optional<std::string> content = (kind == &kScript ? readScript : readStyle)(name);
         if (!content) {
             *error = "cannot read inline source " + name;
             return std::nullopt;

@@ -1,7 +1,9 @@
 // Build-time packer. Reads the user-interface documents, assembles the main
-// document, writes the finished documents into the site folder (uncompressed,
-// for the browser tests) and generates the C++ table of Brotli-compressed
-// documents compiled into the host. With --raw it embeds files uncompressed
+// document (its styles from the source folder, its script from the bundle
+// folder, where the build has bundled the module the template names), writes
+// the finished documents into the site folder (uncompressed, for the browser
+// tests) and generates the C++ table of Brotli-compressed documents compiled
+// into the host. With --raw it embeds files uncompressed
 // (the window icons). Outputs are written only after everything else
 // succeeded, each whole or not at all (output_file.h), and any failed write
 // fails the run: a full disk must not leave a cut-off document to be packed.
@@ -90,8 +92,8 @@ int fail(const std::string& message) {
     return 1;
 }
 
-int packDocuments(const fs::path& sourceDir, const fs::path& siteDir, const fs::path& output,
-                  const std::vector<std::string>& names) {
+int packDocuments(const fs::path& sourceDir, const fs::path& bundleDir, const fs::path& siteDir,
+                  const fs::path& output, const std::vector<std::string>& names) {
     std::vector<Entry> entries;
     std::vector<std::pair<fs::path, std::string>> siteFiles;
     for (const std::string& name : names) {
@@ -103,7 +105,7 @@ int packDocuments(const fs::path& sourceDir, const fs::path& siteDir, const fs::
             std::string error;
             content = assembleMainDocument(
                 *content, [&](const std::string& part) { return readFile(sourceDir / part); },
-                &error);
+                [&](const std::string& part) { return readFile(bundleDir / part); }, &error);
             if (!content) {
                 return fail(error);
             }
@@ -147,7 +149,7 @@ int embedRaw(const fs::path& output, const std::string& tableName,
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path sourceDir, siteDir, output;
+    fs::path sourceDir, bundleDir, siteDir, output;
     std::string rawTable;
     std::vector<std::string> names;
     for (int i = 1; i < argc; ++i) {
@@ -155,6 +157,8 @@ int main(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         if (arg == "--source-dir" && hasValue) {
             sourceDir = argv[++i];
+        } else if (arg == "--bundle-dir" && hasValue) {
+            bundleDir = argv[++i];
         } else if (arg == "--site-dir" && hasValue) {
             siteDir = argv[++i];
         } else if (arg == "--output" && hasValue) {
@@ -167,14 +171,15 @@ int main(int argc, char** argv) {
     }
     if (output.empty() || names.empty()) {
         return fail(
-            "usage: pack_documents --source-dir DIR --site-dir DIR --output FILE DOCUMENT...\n"
+            "usage: pack_documents --source-dir DIR --bundle-dir DIR --site-dir DIR --output FILE "
+            "DOCUMENT...\n"
             "       pack_documents --raw TABLE --output FILE FILE...");
     }
     if (!rawTable.empty()) {
         return embedRaw(output, rawTable, names);
     }
-    if (sourceDir.empty() || siteDir.empty()) {
-        return fail("--source-dir and --site-dir are required");
+    if (sourceDir.empty() || bundleDir.empty() || siteDir.empty()) {
+        return fail("--source-dir, --bundle-dir and --site-dir are required");
     }
-    return packDocuments(sourceDir, siteDir, output, names);
+    return packDocuments(sourceDir, bundleDir, siteDir, output, names);
 }

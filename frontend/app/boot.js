@@ -1,56 +1,102 @@
-'use strict';
-// Start-up of the main controller: runs once, after every engine document has
-// loaded and every element of the markup exists. Skipped where there is no
-// document (the controller's pure functions are also evaluated by node tests).
+// The page's entry and its one wiring: it starts the page and connects the
+// pieces. State modules report each change (changes.js); this module stores
+// what must outlive the window, does what the kind of change needs besides,
+// and runs the render cycle of the main view, whose views read state and
+// write elements. (The drill, the overlays and the EV row's late answers
+// redraw only their own elements, on their own events.)
+import { onChange } from './changes.js';
+import { buildChoiceLists } from './choice-lists.js';
+import { attachRestoreDefaults, buildDeviationRows, renderThresholdInputs } from './deviation-panel.js';
+import { buildEvRowEntries, isEvRowShown, loadEvRowShown } from './ev-row.js';
+import { attachBetInput, renderCurrency } from './guidance-view.js';
+import { attachHelpHandlers } from './help-panel.js';
+import { attachKeyboardEntry, startKeyEntryOnMyCards } from './keyboard.js';
+import { attachOverlayFocusHandling } from './overlays.js';
+import { render } from './render.js';
+import { loadStoredValues, state } from './session.js';
+import { attachSettingsHandlers, renderSettingsControls } from './settings-panel.js';
+import { attachStartScreenHandlers, renderStartScreenFields, showDisclaimerOrStartScreen } from './start-screen.js';
+import { gameSettingsText, isStoredTrue, parseCurrency, parseGameSettings, readStored, storageKeys, writeStored }
+  from './storage.js';
+import { getBasicAction } from './strategy.js';
+import { attachTableControls, buildCardGrids } from './table-view.js';
+import { attachTrainingControls } from './training-panel.js';
 
-function attachFixedControls() {
-  document.getElementById('splitBtn').addEventListener('click', () => splitCurrentHand());
-  document.getElementById('newRoundBtn').addEventListener('click', () => newRound());
-  document.getElementById('undoBtn').addEventListener('click', () => undo());
-  attachGuidanceHandlers();
+function storeGameSettings() {
+  writeStored(storageKeys.gameSettings, gameSettingsText(state));
+}
+
+function onStateChange(change) {
+  switch (change.kind) {
+    case 'new-game':
+      storeGameSettings();
+      buildCardGrids(state.system);
+      renderSettingsControls(state, isEvRowShown());
+      startKeyEntryOnMyCards();
+      break;
+    case 'system':
+      storeGameSettings();
+      buildCardGrids(state.system);
+      break;
+    case 'setting':
+      storeGameSettings();
+      if (change.name === 'ruleset') renderThresholdInputs(state.ruleset);
+      break;
+    case 'currency':
+      writeStored(storageKeys.currency, state.currency);
+      renderCurrency(state.currency);
+      break;
+    case 'round':
+      startKeyEntryOnMyCards();
+      break;
+    case 'thresholds-restored':
+      renderThresholdInputs(state.ruleset);
+      break;
+    case 'ev-row':
+      writeStored(storageKeys.showEv, isEvRowShown() ? 'true' : 'false');
+      break;
+    default:
+      break;
+  }
+  render();
+}
+
+function attachControls() {
+  attachTableControls();
+  attachBetInput();
   attachStartScreenHandlers();
   attachSettingsHandlers();
   attachHelpHandlers();
-  attachEvRowHandlers();
+  attachTrainingControls();
   attachOverlayFocusHandling();
   attachKeyboardEntry();
 }
 
-function attachTrainingControls() {
-  const onClick = (id, handler) => document.getElementById(id).addEventListener('click', handler);
-  onClick('trainingBtn', () => openTraining());
-  onClick('trainingHitBtn', () => answerTrainingQuestion('H'));
-  onClick('trainingStandBtn', () => answerTrainingQuestion('S'));
-  onClick('trainingDoubleBtn', () => answerTrainingQuestion('D'));
-  onClick('trainingSplitBtn', () => answerTrainingQuestion('P'));
-  onClick('trainingNextBtn', () => nextTrainingQuestion());
-  onClick('trainingReviewBtn', () => openMistakeReview());
-  onClick('mistakeRetryBtn', () => startMistakeRetry());
-  onClick('mistakeReviewBackBtn', () => backToTraining());
-  onClick('trainingExitBtn', () => closeTraining());
-}
-
 // The stored values are read in a fixed order: currency, notice, settings.
-// The grids are built for the default system here; Start Game rebuilds them
+// The grids are built for the default system first; Start Game rebuilds them
 // for the chosen one before the view can be used.
-function startMainController() {
-  attachFixedControls();
-  attachTrainingControls();
-  loadCurrency();
-  checkDisclaimer();
-  buildDeviationRows();
-  document.getElementById('restoreDeviationDefaultsBtn')
-    .addEventListener('click', () => restoreDeviationDefaults());
-  buildCardGrids();
-  loadGameSettings();
-  loadEvRowSetting();
-  refreshDeviationThresholdInputs();
-  render();
-  showStartScreenFields();
-}
+function startPage() {
+  // The training engine reaches basic strategy through this global name.
+  globalThis.QuorvelGetBasicAction = getBasicAction;
+  buildChoiceLists();
+  buildEvRowEntries();
+  attachControls();
+  onChange(onStateChange);
 
-if (typeof document !== 'undefined') {
-  startMainController();
+  loadStoredValues({ currency: parseCurrency(readStored(storageKeys.currency)) });
+  renderCurrency(state.currency);
+  showDisclaimerOrStartScreen(isStoredTrue(readStored(storageKeys.disclaimer)));
+  buildDeviationRows(state);
+  attachRestoreDefaults();
+  buildCardGrids(state.system);
+  loadStoredValues(parseGameSettings(readStored(storageKeys.gameSettings)));
+  loadEvRowShown(isStoredTrue(readStored(storageKeys.showEv)));
+  renderSettingsControls(state, isEvRowShown());
+  renderThresholdInputs(state.ruleset);
+  render();
+  renderStartScreenFields(state);
   // Last step of start-up: tests and the host wait on it.
   document.documentElement.dataset.ready = 'true';
 }
+
+startPage();

@@ -1,9 +1,6 @@
-'use strict';
 // The exact expected values of the EV row, worked out by the advantage engine
-// away from the page's thread. computeExactEVs is the whole computation; the
-// worker runs its source text, so it reads nothing but its two arguments and
-// the names it declares itself. The page evaluates this file too, which only
-// defines the two functions.
+// in the EV worker, away from the page's thread (ev-worker-main.js). Reads
+// nothing but its two arguments.
 
 // The value of every option the request marks open, in units of the initial
 // bet, for the hand against the up-card over the shoe left by the tallies.
@@ -12,7 +9,7 @@
 //
 // request: { hand, upcard, numDecks, rankCounts, ruleset, dasAllowed,
 //            open: { stand, hit, double, split } }
-function computeExactEVs(engine, request) {
+export function computeExactEVs(engine, request) {
   const values = { stand: null, hit: null, double: null, split: null };
   const open = request.open || {};
   const hand = request.hand;
@@ -76,17 +73,4 @@ function computeExactEVs(engine, request) {
   if (open.double) values.double = valueOf(() => engine.doubleEV(hand, shoe, dealer, rules));
   if (open.split) values.split = valueOf(splitValue);
   return values;
-}
-
-// The worker's whole script: the engine document loaded from the app's own
-// origin (engineUrl must be absolute: a blob: address is no base for a path),
-// then one answer { id, values } per request, in the order asked.
-function evWorkerSource(engineUrl) {
-  return "'use strict';\n" +
-    'importScripts(' + JSON.stringify(engineUrl) + ');\n' +
-    'const computeExactEVs = ' + computeExactEVs.toString() + ';\n' +
-    'self.onmessage = function answer(event) {\n' +
-    '  const request = event.data;\n' +
-    '  self.postMessage({ id: request.id, values: computeExactEVs(self.QuorvelAdvantage, request) });\n' +
-    '};\n';
 }

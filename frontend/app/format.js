@@ -1,9 +1,8 @@
-'use strict';
 // Number forms shared by every display of the main view.
 
 // Shortest plain decimal form, never with an exponent: 3, -1, 0, 2.5, 62.5,
 // 0.0000001, 120000000000000000000000. Negative zero is "0".
-function formatShortest(value) {
+export function formatShortest(value) {
   if (Object.is(value, -0)) return '0';
   const text = String(value);
   const exponent = /^(-?)(\d)(?:\.(\d+))?e([+-]\d+)$/.exec(text);
@@ -28,7 +27,7 @@ function formatShortest(value) {
 // (true count, decks left, player edge) is computed as one division of whole
 // numbers, and the shortest form of such a quotient is the quotient itself
 // whenever that is a short decimal, as every exact half is.
-function formatDecimal(value, places) {
+export function formatDecimal(value, places) {
   if (!Number.isFinite(value)) return String(value);
   const [whole, fraction = ''] = formatShortest(Math.abs(value)).split('.');
   const padded = fraction + '0'.repeat(places + 1);
@@ -40,21 +39,29 @@ function formatDecimal(value, places) {
   return value < 0 && units !== 0n ? '-' + text : text;
 }
 
-function formatOneDecimal(value) {
+export function formatOneDecimal(value) {
   return formatDecimal(value, 1);
 }
 
 // A signed tag or count: "+1", "+0.5", "0", "-1", "-0.5".
-function formatSigned(value) {
+export function formatSigned(value) {
   if (value > 0) return '+' + formatShortest(value);
   return formatShortest(value);
 }
 
 // A number field's text as a number: empty or not a number counts as 0, so a
 // lone minus sign typed on the way to a negative value reads as 0 meanwhile.
-function numberOrZero(text) {
+export function numberOrZero(text) {
   const trimmed = String(text).trim();
   if (trimmed === '') return 0;
   const value = Number(trimmed);
   return Number.isFinite(value) ? value : 0;
+}
+
+// The start screen's and the settings panel's penetration field: not a number,
+// or 0, is the default 50; anything else is held to 1..99.
+export function penetrationFromField(text) {
+  const value = numberOrZero(text);
+  if (value === 0) return 50;
+  return Math.min(99, Math.max(1, value));
 }

@@ -1,15 +1,16 @@
-'use strict';
-// Hand totals, dealer completion and the round verdict. Nothing here keeps
-// state: every render judges the hands afresh, so the verdict follows undo,
-// new rounds and hand switches by itself.
+// Hand totals, what a hand may do, dealer completion and the round verdict.
+// Nothing here keeps state: every render judges the hands afresh, so the
+// verdict follows undo, new rounds and hand switches by itself.
+import { QuorvelRules } from './engines.js';
+import { computeHandValue } from './cards.js';
 
 // Exactly two cards worth 21, whoever holds them and whether or not the hand
 // came from a split. Three cards making 21 are never a natural.
-function isNaturalBlackjack(hand) {
+export function isNaturalBlackjack(hand) {
   return hand.length === 2 && computeHandValue(hand).total === 21;
 }
 
-function handTotalDisplay(hand, checkBlackjack) {
+export function handTotalDisplay(hand, checkBlackjack) {
   const { total, soft } = computeHandValue(hand);
   const blackjack = Boolean(checkBlackjack) && isNaturalBlackjack(hand);
   let text;
@@ -19,20 +20,44 @@ function handTotalDisplay(hand, checkBlackjack) {
   return { text, bust: total > 21, blackjack };
 }
 
-// Whether the dealer has stopped drawing. Only the soft-17 rule matters; any
-// ruleset key other than the two hit-soft-17 keys stands on soft 17.
-function dealerHandComplete(dealerHand, ruleset) {
+// What a hand may do at the table: the one decision that the Suggested Play,
+// the EV row and the split button share, so that no panel offers a play
+// another one rules out. A busted hand has no play at all. Doubling takes the
+// first two cards, and on a hand made by a split needs double after split.
+// A round has one split: a pair on a split hand is only a two-card total.
+export function handOptions(hand, splitHand, dasAllowed) {
+  const live = computeHandValue(hand).total <= 21;
+  const twoCards = hand.length === 2;
+  return {
+    stand: live,
+    hit: live,
+    double: twoCards && !(splitHand && dasAllowed === false),
+    split: twoCards && !splitHand && hand[0] === hand[1],
+  };
+}
+
+// The options of a session's active hand; its hands come from a split
+// whenever there are two.
+export function activeHandOptions(session) {
+  const hand = session.myHands[session.activeHandIndex] || [];
+  return handOptions(hand, session.myHands.length > 1, session.dasAllowed);
+}
+
+// Whether the dealer has stopped drawing. Only the soft-17 rule matters; a
+// ruleset key the rule engine does not know plays as its default, which
+// stands on soft 17.
+export function dealerHandComplete(dealerHand, ruleset) {
   const { total, soft } = computeHandValue(dealerHand);
   if (total > 21) return true;
   if (total < 17) return false;
-  if (total === 17 && soft && (ruleset === 'h17' || ruleset === 'enhc_h17')) return false;
+  if (total === 17 && soft && QuorvelRules.getRuleset(ruleset).dealerSoft17 === 'hit') return false;
   return true;
 }
 
 // The verdict for the active hand against the dealer's hand, as { text, kind },
 // or null while the cards entered so far decide nothing. The first rule that
 // applies decides.
-function roundVerdict(hand, dealerHand, ruleset) {
+export function roundVerdict(hand, dealerHand, ruleset) {
   if (hand.length < 2 || dealerHand.length === 0) return null;
   const player = computeHandValue(hand).total;
   if (player > 21) return { text: 'Lose — Bust', kind: 'lose' };
@@ -57,28 +82,4 @@ function roundVerdict(hand, dealerHand, ruleset) {
   if (player > dealer) return { text: 'Win', kind: 'win' };
   if (player < dealer) return { text: 'Lose', kind: 'lose' };
   return { text: 'Push', kind: 'push' };
-}
-
-function writeHandTotal(element, display) {
-  element.textContent = display.text;
-  element.classList.toggle('bust', display.bust);
-  element.classList.toggle('blackjack', display.blackjack);
-}
-
-function renderHandTotals() {
-  const view = tableView();
-  writeHandTotal(view.myHandTotal, handTotalDisplay(activeHand(), true));
-  writeHandTotal(view.dealerHandTotal, handTotalDisplay(state.dealerHand, true));
-}
-
-function renderRoundResult() {
-  const banner = tableView().roundResult;
-  const verdict = roundVerdict(activeHand(), state.dealerHand, state.ruleset);
-  if (verdict === null) {
-    banner.className = 'round-result';
-    banner.textContent = '';
-  } else {
-    banner.className = `round-result show ${verdict.kind}`;
-    banner.textContent = verdict.text;
-  }
 }

@@ -1,7 +1,7 @@
-'use strict';
 // The help: static text in an overlay. Unlike the settings it reopens where
 // the user left it; the box loses its scroll offset while it is not displayed,
 // so the offset is kept here across a close.
+import { hideOverlay, showOverlay } from './overlays.js';
 
 let helpScrollTop = 0;
 
@@ -19,7 +19,7 @@ function closeHelp() {
   hideOverlay('helpOverlay');
 }
 
-function attachHelpHandlers() {
+export function attachHelpHandlers() {
   document.getElementById('helpToggle').addEventListener('click', () => openHelp());
   document.getElementById('closeHelpBtn').addEventListener('click', () => closeHelp());
 }

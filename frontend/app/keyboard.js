@@ -1,10 +1,11 @@
-'use strict';
 // Card entry from the keyboard, for tables dealt faster than a pointer can
 // follow. Every key does exactly what the matching button does, by pressing
 // that button: the same recording, the same render. Keys enter nothing while
 // an overlay is open, while a form field has focus, with Ctrl, Alt or Meta
 // held, or when held down (auto-repeat would enter phantom cards). In the
 // training drill only the four answer keys act.
+import { currentOverlay } from './overlays.js';
+import { state, switchActiveHand } from './session.js';
 
 const keyCards = Object.freeze({
   2: '2', 3: '3', 4: '4', 5: '5', 6: '6', 7: '7', 8: '8', 9: '9',
@@ -27,7 +28,7 @@ let keyEntrySection = 'mine';
 // What a key does where it is pressed, as the id of the button it presses, a
 // section to select, or null for nothing. `place` says where the keyboard is:
 // { overlay, field, training, modifier, repeat }.
-function keyAction(key, place) {
+export function keyAction(key, place) {
   if (place.overlay || place.field || place.modifier || place.repeat) return null;
   const name = key.length === 1 ? key.toLowerCase() : key;
   if (place.training) {
@@ -53,7 +54,7 @@ function isFormField(element) {
 
 function keyPlace(event) {
   return {
-    overlay: openOverlay() !== null,
+    overlay: currentOverlay() !== null,
     field: isFormField(document.activeElement),
     training: document.getElementById('mainGameView').classList.contains('training-active'),
     modifier: event.ctrlKey || event.altKey || event.metaKey,
@@ -70,6 +71,11 @@ function renderKeyEntrySection() {
 function selectKeyEntrySection(section) {
   keyEntrySection = section;
   renderKeyEntrySection();
+}
+
+// Every new round and every fresh shoe starts on My Cards.
+export function startKeyEntryOnMyCards() {
+  selectKeyEntrySection('mine');
 }
 
 // A button the page shows: the split button only while a split is offered.
@@ -108,11 +114,8 @@ function dropPointerFocus(event) {
   }
 }
 
-function attachKeyboardEntry() {
+export function attachKeyboardEntry() {
   document.addEventListener('keydown', onTableKey);
   document.querySelector('.panel-cards').addEventListener('click', dropPointerFocus);
-  // Both run after the buttons' own handlers, which were attached first.
-  document.getElementById('newRoundBtn').addEventListener('click', () => selectKeyEntrySection('mine'));
-  document.getElementById('startGameBtn').addEventListener('click', () => selectKeyEntrySection('mine'));
   renderKeyEntrySection();
 }

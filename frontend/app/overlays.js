@@ -1,4 +1,3 @@
-'use strict';
 // The full-window overlays: the notice, the start screen, the settings and the
 // help. Each opens and closes only through its own buttons. While one is open
 // the main view behind it is inert (nothing there can be focused or clicked),
@@ -19,7 +18,7 @@ function syncMainViewInert() {
 
 // The box inside the overlay takes focus, so the keyboard scrolls it and the
 // next Tab reaches its first control.
-function showOverlay(id) {
+export function showOverlay(id) {
   const overlay = document.getElementById(id);
   if (openOverlayCount() === 0) focusBeforeOverlay = document.activeElement;
   overlay.hidden = false;
@@ -28,7 +27,7 @@ function showOverlay(id) {
   if (box) box.focus({ preventScroll: true });
 }
 
-function hideOverlay(id) {
+export function hideOverlay(id) {
   document.getElementById(id).hidden = true;
   syncMainViewInert();
   if (openOverlayCount() > 0) return;
@@ -41,7 +40,7 @@ function hideOverlay(id) {
 
 const FOCUSABLE = 'button, select, input, summary, [tabindex]:not([tabindex="-1"])';
 
-function openOverlay() {
+export function currentOverlay() {
   return overlayIds.map((id) => document.getElementById(id)).find((overlay) => !overlay.hidden) || null;
 }
 
@@ -50,7 +49,7 @@ function openOverlay() {
 // the inert page or the window around it.
 function keepFocusInOverlay(event) {
   if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
-  const overlay = openOverlay();
+  const overlay = currentOverlay();
   if (!overlay) return;
   const controls = [...overlay.querySelectorAll(FOCUSABLE)]
     .filter((el) => !el.disabled && el.getClientRects().length > 0);
@@ -68,6 +67,6 @@ function keepFocusInOverlay(event) {
   }
 }
 
-function attachOverlayFocusHandling() {
+export function attachOverlayFocusHandling() {
   document.addEventListener('keydown', keepFocusInOverlay);
 }

@@ -1,10 +1,15 @@
-'use strict';
 // The tracker's session: one record for the shoe being played and the round in
 // progress, and every operation that changes it. Each operation that changes
-// the record ends with render(); a request that does not fit the session
-// (nothing to undo, a split of a non-pair, a missing hand) is ignored silently,
-// without a render. Nothing is refused at entry: hands may pass 21 and ranks
-// may be entered more often than the shoe holds.
+// the record reports the change (changes.js), and the wiring redraws; a request
+// that does not fit the session (nothing to undo, a split of a non-pair, a
+// missing hand) is ignored silently, and reports nothing. Nothing is refused
+// at entry: hands may pass 21 and ranks may be entered more often than the
+// shoe holds.
+import { QuorvelCount } from './engines.js';
+import { cardOrder } from './cards.js';
+import { defaultCurrency } from './catalog.js';
+import { reportChange } from './changes.js';
+import { handOptions } from './hands.js';
 
 function emptyRankCounts() {
   const counts = {};
@@ -14,7 +19,7 @@ function emptyRankCounts() {
 
 // Created once and never replaced: operations reassign its fields, so any
 // code holding the record keeps seeing the live session.
-const state = {
+export const state = {
   runningCount: 0,
   cardsSeen: 0,
   numDecks: 8,
@@ -23,7 +28,7 @@ const state = {
   penetrationPct: 50,
   ruleset: 's17',
   dasAllowed: true,
-  currency: '£',
+  currency: defaultCurrency,
   history: [],
   myHands: [[]],
   activeHandIndex: 0,
@@ -36,25 +41,25 @@ const state = {
 // when the insurance decision is on the table.
 let insuranceFlashHistoryLength = null;
 
-function getInsuranceMarker() {
+export function getInsuranceMarker() {
   return insuranceFlashHistoryLength;
 }
 
-function activeHand() {
+export function activeHand() {
   return state.myHands[state.activeHandIndex];
 }
 
-function decksRemaining() {
+export function decksRemaining() {
   return QuorvelCount.decksRemaining(state.numDecks, state.cardsSeen);
 }
 
 // In the units of the session's own counting system; callers that compare it
 // with Hi-Lo-calibrated numbers convert it themselves.
-function trueCount() {
+export function trueCount() {
   return QuorvelCount.trueCount(state.runningCount, state.numDecks, state.cardsSeen);
 }
 
-function recordCard(card, section) {
+export function recordCard(card, section) {
   state.runningCount += QuorvelCount.cardTag(state.system, card);
   state.cardsSeen += 1;
   const handIndex = state.activeHandIndex;
@@ -73,14 +78,14 @@ function recordCard(card, section) {
   } else if (section === 'dealer') {
     state.dealerHand.push(card);
   }
-  render();
+  reportChange({ kind: 'table' });
 }
 
 // The history is cleared whenever the counting system changes, so the tag
 // taken off here is the tag that was added. Undo goes on past the start of the
 // round into earlier rounds of the shoe; their hands are gone, so such an undo
 // only takes back the count, the cards seen and the tally.
-function undo() {
+export function undo() {
   if (state.history.length === 0) return;
   const entry = state.history.pop();
   state.runningCount -= QuorvelCount.cardTag(state.system, entry.card);
@@ -93,38 +98,15 @@ function undo() {
   } else if (entry.section === 'dealer') {
     state.dealerHand.pop();
   }
-  render();
-}
-
-// What a hand may do at the table: the one decision that the Suggested Play,
-// the EV row and the split button share, so that no panel offers a play
-// another one rules out. A busted hand has no play at all. Doubling takes the
-// first two cards, and on a hand made by a split needs double after split.
-// A round has one split: a pair on a split hand is only a two-card total.
-function handOptions(hand, splitHand, dasAllowed) {
-  const live = computeHandValue(hand).total <= 21;
-  const twoCards = hand.length === 2;
-  return {
-    stand: live,
-    hit: live,
-    double: twoCards && !(splitHand && dasAllowed === false),
-    split: twoCards && !splitHand && hand[0] === hand[1],
-  };
-}
-
-// The options of the session's active hand; its hands come from a split
-// whenever there are two.
-function activeHandOptions(session) {
-  const hand = session.myHands[session.activeHandIndex] || [];
-  return handOptions(hand, session.myHands.length > 1, session.dasAllowed);
+  reportChange({ kind: 'table' });
 }
 
 // One split per round, of exactly two equal rank tokens.
-function canSplitHands(myHands) {
+export function canSplitHands(myHands) {
   return myHands.length === 1 && handOptions(myHands[0], false, true).split;
 }
 
-function splitCurrentHand() {
+export function splitCurrentHand() {
   if (!canSplitHands(state.myHands)) return;
 
   // The pair's second card now belongs to Hand 2: re-point its history entry
@@ -142,27 +124,27 @@ function splitCurrentHand() {
   const [first, second] = state.myHands[0];
   state.myHands = [[first], [second]];
   state.activeHandIndex = 0;
-  render();
+  reportChange({ kind: 'table' });
 }
 
-function switchActiveHand(index) {
+export function switchActiveHand(index) {
   if (!Number.isInteger(index) || index < 0 || index >= state.myHands.length) return;
   state.activeHandIndex = index;
-  render();
+  reportChange({ kind: 'table' });
 }
 
 // The cards stay dealt from the shoe: count, tallies and history are kept.
-function newRound() {
+export function newRound() {
   insuranceFlashHistoryLength = null;
   state.myHands = [[]];
   state.activeHandIndex = 0;
   state.dealerHand = [];
-  render();
+  reportChange({ kind: 'round' });
 }
 
-// A fresh shoe. Settings are kept; the callers store settings, rebuild the
-// card grids and render as their own steps require.
-function resetShoe() {
+// A fresh shoe, settings kept. The operations below that start a shoe report
+// it; on its own it reports nothing.
+export function resetShoe() {
   insuranceFlashHistoryLength = null;
   state.runningCount = 0;
   state.cardsSeen = 0;
@@ -171,4 +153,39 @@ function resetShoe() {
   state.activeHandIndex = 0;
   state.dealerHand = [];
   state.rankCounts = emptyRankCounts();
+}
+
+// Start Game: the start screen's settings, then a fresh shoe.
+// settings: { numDecks, system, baseUnit, penetrationPct }
+export function startShoe(settings) {
+  Object.assign(state, settings);
+  resetShoe();
+  reportChange({ kind: 'new-game' });
+}
+
+// The cards already seen were tagged in the old system; they are discarded,
+// not re-tagged. The same system again changes nothing.
+export function changeCountingSystem(key) {
+  if (key === state.system) return;
+  state.system = key;
+  resetShoe();
+  reportChange({ kind: 'system' });
+}
+
+// Any other game setting (numDecks, baseUnit, penetrationPct, ruleset,
+// dasAllowed): the shoe goes on under it.
+export function changeSetting(name, value) {
+  state[name] = value;
+  reportChange({ kind: 'setting', name });
+}
+
+export function changeCurrency(symbol) {
+  state.currency = symbol;
+  reportChange({ kind: 'currency' });
+}
+
+// The stored values, once at start-up while the session still holds its
+// defaults: nothing is drawn yet, so nothing is reported.
+export function loadStoredValues(values) {
+  Object.assign(state, values);
 }

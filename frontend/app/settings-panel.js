@@ -1,15 +1,24 @@
-'use strict';
-// The settings panel: six controls that change the live session at any time.
-// Each change is written into the session, stored and shown by a full render;
-// only a new counting system starts a fresh shoe.
+// The settings panel: the controls that change the live session at any time.
+// Each change goes to the session (or, for the EV row, to the row), which
+// reports it; only a new counting system starts a fresh shoe.
+import { QuorvelRules } from './engines.js';
+import { setEvRowShown } from './ev-row.js';
+import { formatShortest, penetrationFromField } from './format.js';
+import { hideOverlay, showOverlay } from './overlays.js';
+import { changeCountingSystem, changeCurrency, changeSetting } from './session.js';
 
-function showSettingsInControls() {
-  document.getElementById('numDecks').value = String(state.numDecks);
-  document.getElementById('countSystem').value = state.system;
-  document.getElementById('rulesetInput').value = state.ruleset;
-  document.getElementById('dasInput').value = state.dasAllowed ? 'yes' : 'no';
-  document.getElementById('penetrationInput').value = formatShortest(state.penetrationPct);
-  document.getElementById('betInput').value = formatShortest(state.baseUnit);
+// The controls that show the session's settings (the bet field of the main
+// view among them) and the EV row's switch. Drawn at start-up and for a fresh
+// shoe, never while the user types into one of them.
+export function renderSettingsControls(session, evRowShown) {
+  document.getElementById('currencyInput').value = session.currency;
+  document.getElementById('numDecks').value = String(session.numDecks);
+  document.getElementById('countSystem').value = session.system;
+  document.getElementById('rulesetInput').value = session.ruleset;
+  document.getElementById('dasInput').value = session.dasAllowed ? 'yes' : 'no';
+  document.getElementById('penetrationInput').value = formatShortest(session.penetrationPct);
+  document.getElementById('betInput').value = formatShortest(session.baseUnit);
+  document.getElementById('evToggle').checked = evRowShown;
 }
 
 function openSettings() {
@@ -17,57 +26,17 @@ function openSettings() {
   document.querySelector('#settingsOverlay .settings').scrollTop = 0;
 }
 
-function closeSettings() {
-  hideOverlay('settingsOverlay');
-}
-
-function onDeckCountChange(event) {
-  state.numDecks = parseInt(event.target.value, 10);
-  saveGameSettings();
-  render();
-}
-
-// The cards already seen were tagged in the old system; they are discarded,
-// not re-tagged.
-function onCountSystemChange(event) {
-  const key = event.target.value;
-  if (key === state.system) return;
-  state.system = key;
-  resetShoe();
-  buildCardGrids();
-  saveGameSettings();
-  render();
-}
-
-function onRulesetChange(event) {
-  state.ruleset = QuorvelRules.getRuleset(event.target.value).key;
-  refreshDeviationThresholdInputs();
-  saveGameSettings();
-  render();
-}
-
-function onDasChange(event) {
-  state.dasAllowed = event.target.value === 'yes';
-  saveGameSettings();
-  render();
-}
-
-// Read on every edit; the field keeps what was typed even where the session
-// holds the corrected value.
-function onPenetrationInput(event) {
-  state.penetrationPct = penetrationFromField(event.target.value);
-  saveGameSettings();
-  render();
-}
-
-function attachSettingsHandlers() {
+export function attachSettingsHandlers() {
   const on = (id, type, handler) => document.getElementById(id).addEventListener(type, handler);
   on('settingsToggle', 'click', () => openSettings());
-  on('closeSettingsBtn', 'click', () => closeSettings());
-  on('currencyInput', 'change', (event) => saveCurrency(event.target.value));
-  on('numDecks', 'change', onDeckCountChange);
-  on('countSystem', 'change', onCountSystemChange);
-  on('rulesetInput', 'change', onRulesetChange);
-  on('dasInput', 'change', onDasChange);
-  on('penetrationInput', 'input', onPenetrationInput);
+  on('closeSettingsBtn', 'click', () => hideOverlay('settingsOverlay'));
+  on('currencyInput', 'change', (event) => changeCurrency(event.target.value));
+  on('numDecks', 'change', (event) => changeSetting('numDecks', parseInt(event.target.value, 10)));
+  on('countSystem', 'change', (event) => changeCountingSystem(event.target.value));
+  on('rulesetInput', 'change', (event) => changeSetting('ruleset', QuorvelRules.getRuleset(event.target.value).key));
+  on('dasInput', 'change', (event) => changeSetting('dasAllowed', event.target.value === 'yes'));
+  // Read on every edit; the field keeps what was typed even where the session
+  // holds the corrected value.
+  on('penetrationInput', 'input', (event) => changeSetting('penetrationPct', penetrationFromField(event.target.value)));
+  on('evToggle', 'change', (event) => setEvRowShown(event.target.checked));
 }

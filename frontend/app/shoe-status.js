@@ -1,14 +1,16 @@
-'use strict';
 // The shoe as a whole: the last cards entered, how deep play has gone against
 // the cut card, an estimate of the edge from the true count, and a warning
 // when a rank has been entered more often than the shoe holds.
+import { QuorvelCount } from './engines.js';
+import { cardLabel, cardOrder, maxForRank, rankGroup } from './cards.js';
+import { formatDecimal, formatShortest } from './format.js';
 
 // Oldest first, of all three sections alike.
-function lastCardChips(history) {
+export function lastCardChips(history) {
   return history.slice(-10).map((entry) => ({ label: cardLabel(entry.card), group: rankGroup(entry.card) }));
 }
 
-function penetrationInfo(numDecks, cardsSeen, penetrationPct) {
+export function penetrationInfo(numDecks, cardsSeen, penetrationPct) {
   // Nearest whole number, an exact half rounding up.
   const roundHalfUp = (value) => Math.floor(value + 0.5);
   const totalCards = numDecks * 52;
@@ -36,7 +38,7 @@ const baseHouseEdges = Object.freeze({
   8: Object.freeze({ s17: 0.44686, h17: 0.66083, enhc_s17: 0.55853, enhc_h17: 0.77210 }),
 });
 
-function baseHouseEdge(numDecks, ruleset) {
+export function baseHouseEdge(numDecks, ruleset) {
   if (!Object.prototype.hasOwnProperty.call(baseHouseEdges, numDecks)) return null;
   const byRuleset = baseHouseEdges[numDecks];
   return Object.prototype.hasOwnProperty.call(byRuleset, ruleset) ? byRuleset[ruleset] : null;
@@ -47,19 +49,22 @@ function edgeMagnitudeText(edge) {
   return formatDecimal(Math.abs(edge), 2);
 }
 
-function playerEdgeView(edge) {
-  if (edge < 0) return { text: 'House Edge: ' + edgeMagnitudeText(edge) + '%', color: '#ef4444' };
-  if (edge > 0) return { text: 'Player Edge: +' + edgeMagnitudeText(edge) + '%', color: '#22c55e' };
-  return { text: 'Even: 0.00%', color: '#eab308' };
+// The tone colours the value: bad red for the house, good green for the
+// player, even yellow.
+export function playerEdgeView(edge) {
+  if (edge < 0) return { text: 'House Edge: ' + edgeMagnitudeText(edge) + '%', tone: 'bad' };
+  if (edge > 0) return { text: 'Player Edge: +' + edgeMagnitudeText(edge) + '%', tone: 'good' };
+  return { text: 'Even: 0.00%', tone: 'even' };
 }
 
 // Half a percentage point of edge per point of Hi-Lo-equivalent true count,
 // the count the bet follows too, so that meter and bet always agree. The bar
 // spans a player edge of -4 to +4 points; beyond that the pointer stays at its
 // end while the text goes on with the full value. An empty system key is Hi-Lo.
-function advantageMeter(numDecks, cardsSeen, runningCount, ruleset, systemKey) {
+// Without a starting edge for the shoe the value is unknown (grey).
+export function advantageMeter(numDecks, cardsSeen, runningCount, ruleset, systemKey) {
   const base = baseHouseEdge(numDecks, ruleset);
-  if (base === null) return { pointer: 50, text: 'House Edge: N/A', color: '#888888' };
+  if (base === null) return { pointer: 50, text: 'House Edge: N/A', tone: 'unknown' };
   // -base + 0.5 * true count, as one division so that its two decimals round
   // exactly wherever the count is whole: the base edges have five decimals,
   // and the true count is 52 times the running count over the cards left (the
@@ -71,10 +76,10 @@ function advantageMeter(numDecks, cardsSeen, runningCount, ruleset, systemKey) {
   const hiloRunningCount = QuorvelCount.hiloEquivalentTC(runningCount, systemKey || 'hilo');
   const edge = ((scale / 2) * 52 * hiloRunningCount - Math.round(base * scale) * cardsLeft) / (scale * cardsLeft);
   const view = playerEdgeView(edge);
-  return { pointer: Math.min(Math.max(50 + 12.5 * edge, 0), 100), text: view.text, color: view.color };
+  return { pointer: Math.min(Math.max(50 + 12.5 * edge, 0), 100), text: view.text, tone: view.tone };
 }
 
-function compositionEntries(rankCounts, numDecks) {
+export function compositionEntries(rankCounts, numDecks) {
   const entries = [];
   for (const card of cardOrder) {
     const tally = rankCounts[card] || 0;
@@ -84,43 +89,7 @@ function compositionEntries(rankCounts, numDecks) {
   return entries;
 }
 
-function compositionWarningText(entries) {
+export function compositionWarningText(entries) {
   return '\u26a0 Composition error \u2014 more of a rank entered than exist in the shoe: ' +
     entries.join(', ') + '. Check your entries or deck count.';
-}
-
-function renderLastCards() {
-  const chips = lastCardChips(state.history).map((chip) => {
-    const element = document.createElement('span');
-    element.className = 'chip ' + chip.group;
-    element.textContent = chip.label;
-    return element;
-  });
-  if (chips.length === 0) {
-    const empty = document.createElement('span');
-    empty.className = 'chip-empty';
-    empty.textContent = 'No cards dealt yet';
-    chips.push(empty);
-  }
-  document.getElementById('lastCards').replaceChildren(...chips);
-}
-
-function renderPenetration() {
-  const info = penetrationInfo(state.numDecks, state.cardsSeen, state.penetrationPct);
-  const line = document.getElementById('penetrationRow');
-  line.textContent = info.text;
-  line.className = info.stateClass ? 'penetration-row ' + info.stateClass : 'penetration-row';
-
-  const meter = advantageMeter(state.numDecks, state.cardsSeen, state.runningCount, state.ruleset, state.system);
-  document.getElementById('shoeQualityPointer').style.left = meter.pointer + '%';
-  const value = document.getElementById('shoeAdvantageValue');
-  value.textContent = meter.text;
-  value.style.color = meter.color;
-}
-
-function renderCompositionCheck() {
-  const box = document.getElementById('compositionWarning');
-  const entries = compositionEntries(state.rankCounts, state.numDecks);
-  if (entries.length > 0) box.textContent = compositionWarningText(entries);
-  box.hidden = entries.length === 0;
 }

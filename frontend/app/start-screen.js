@@ -1,18 +1,14 @@
-'use strict';
 // The notice shown until the user has accepted it once, and the start screen
 // on which every shoe is set up. "Start Game" is the only way from the start
 // screen to the main view, and it always starts a fresh shoe.
+import { formatShortest, numberOrZero, penetrationFromField } from './format.js';
+import { hideOverlay, showOverlay } from './overlays.js';
+import { startShoe, state } from './session.js';
+import { storageKeys, writeStored } from './storage.js';
 
-// The start screen's and the settings panel's penetration field: not a number,
-// or 0, is the default 50; anything else is held to 1..99.
-function penetrationFromField(text) {
-  const value = numberOrZero(text);
-  if (value === 0) return 50;
-  return Math.min(99, Math.max(1, value));
-}
-
-function checkDisclaimer() {
-  if (readDisclaimerFlag()) {
+// The notice until it has been accepted, then the start screen.
+export function showDisclaimerOrStartScreen(acknowledged) {
+  if (acknowledged) {
     hideOverlay('disclaimerGate');
     showOverlay('startOverlay');
   } else {
@@ -26,40 +22,35 @@ function onDisclaimerCheckboxChange(event) {
 }
 
 function acknowledgeDisclaimer() {
-  storeDisclaimerFlag();
+  writeStored(storageKeys.disclaimer, 'true');
   hideOverlay('disclaimerGate');
   showOverlay('startOverlay');
 }
 
-function showStartScreenFields() {
-  document.getElementById('startNumDecks').value = String(state.numDecks);
-  document.getElementById('startSystem').value = state.system;
-  document.getElementById('startBaseUnit').value = formatShortest(state.baseUnit);
-  document.getElementById('startPenetration').value = formatShortest(state.penetrationPct);
+// The start screen's fields show the session's shoe settings.
+export function renderStartScreenFields(session) {
+  document.getElementById('startNumDecks').value = String(session.numDecks);
+  document.getElementById('startSystem').value = session.system;
+  document.getElementById('startBaseUnit').value = formatShortest(session.baseUnit);
+  document.getElementById('startPenetration').value = formatShortest(session.penetrationPct);
 }
 
 function openStartOverlay() {
-  showStartScreenFields();
+  renderStartScreenFields(state);
   showOverlay('startOverlay');
 }
 
 function startGame() {
-  state.numDecks = parseInt(document.getElementById('startNumDecks').value, 10);
-  state.system = document.getElementById('startSystem').value;
-  state.baseUnit = numberOrZero(document.getElementById('startBaseUnit').value);
-  state.penetrationPct = penetrationFromField(document.getElementById('startPenetration').value);
-  saveGameSettings();
-  resetShoe();
-  document.getElementById('numDecks').value = String(state.numDecks);
-  document.getElementById('countSystem').value = state.system;
-  document.getElementById('penetrationInput').value = formatShortest(state.penetrationPct);
-  document.getElementById('betInput').value = formatShortest(state.baseUnit);
+  startShoe({
+    numDecks: parseInt(document.getElementById('startNumDecks').value, 10),
+    system: document.getElementById('startSystem').value,
+    baseUnit: numberOrZero(document.getElementById('startBaseUnit').value),
+    penetrationPct: penetrationFromField(document.getElementById('startPenetration').value),
+  });
   hideOverlay('startOverlay');
-  buildCardGrids();
-  render();
 }
 
-function attachStartScreenHandlers() {
+export function attachStartScreenHandlers() {
   document.getElementById('disclaimerCheckbox').addEventListener('change', onDisclaimerCheckboxChange);
   document.getElementById('disclaimerAgreeBtn').addEventListener('click', () => acknowledgeDisclaimer());
   document.getElementById('resetBtn').addEventListener('click', () => openStartOverlay());

@@ -1,8 +1,10 @@
-'use strict';
 // The basic-strategy drill's panel: one random hand at a time, the verdict on
 // each answer, the running score, the review of wrong answers and the retry
 // of exactly those hands. It reads the ruleset and double after split from the
 // session record and changes nothing in it; nothing of the drill outlives it.
+import { QuorvelTraining } from './engines.js';
+import { formatOneDecimal } from './format.js';
+import { state } from './session.js';
 
 const TRAINING_RETRY_PAUSE_MS = 700;
 const TRAINING_EMPTY_DISPLAY = '—';
@@ -29,28 +31,28 @@ let trainingRetryQuestions = 0;
 // longer the one it was set for.
 let trainingRetryTimer = null;
 
-function trainingScoreText(correct, questions) {
+export function trainingScoreText(correct, questions) {
   return `${correct} / ${questions}`;
 }
 
-function trainingAccuracyText(percentage) {
+export function trainingAccuracyText(percentage) {
   return `${formatOneDecimal(percentage)}%`;
 }
 
-function trainingVerdictText(correct, playerActionName, correctActionName) {
+export function trainingVerdictText(correct, playerActionName, correctActionName) {
   return correct
     ? `✓ Correct! You chose ${correctActionName}. This is the recommended basic strategy play.`
     : `✗ Incorrect. You chose ${playerActionName}. The correct basic strategy play is ${correctActionName}.`;
 }
 
-function mistakeSummaryText(count) {
+export function mistakeSummaryText(count) {
   if (count === 0) return TRAINING_MESSAGES.noMistakes;
   if (count === 1) return '1 mistake recorded';
   return `${count} mistakes recorded`;
 }
 
 // The three lines of one entry of the review list; `number` counts from 1.
-function mistakeEntryLines(mistake, number) {
+export function mistakeEntryLines(mistake, number) {
   const hand = Array.isArray(mistake.cards) && mistake.cards.length > 0 ? mistake.cards.join(', ') : '?';
   const dealer = mistake.dealer === undefined || mistake.dealer === null || mistake.dealer === '' ? '?' : mistake.dealer;
   return {
@@ -82,31 +84,31 @@ function trainingView() {
   return trainingViewElements;
 }
 
-function setTrainingFeedback(text) {
+function renderTrainingFeedback(text) {
   trainingView().feedback.textContent = text;
 }
 
 // The colour of the last verdict stays on every later message until the
 // next verdict; with no verdict yet the panel's own text colour applies.
-function setTrainingVerdictColour(correct) {
+function renderTrainingVerdictColour(correct) {
   const { classList } = trainingView().feedback;
   classList.toggle('verdict-correct', correct === true);
   classList.toggle('verdict-incorrect', correct === false);
 }
 
-function showTrainingScore(correct, questions, percentage) {
+function renderTrainingScore(correct, questions, percentage) {
   const view = trainingView();
   view.score.textContent = trainingScoreText(correct, questions);
   view.accuracy.textContent = trainingAccuracyText(percentage);
 }
 
-function resetTrainingScore() {
+function clearTrainingScore() {
   const view = trainingView();
   view.score.textContent = trainingScoreText(0, 0);
   view.accuracy.textContent = '0%';
 }
 
-function showTrainingHand(question) {
+function renderTrainingHand(question) {
   const view = trainingView();
   view.playerHand.textContent = question.cards.join(', ');
   view.dealerCard.textContent = question.dealer;
@@ -140,12 +142,12 @@ function showTrainingQuestion() {
     // The old hand stays in view, but nothing can be answered until a new
     // question exists.
     currentTrainingQuestion = null;
-    setTrainingFeedback(TRAINING_MESSAGES.noQuestion);
+    renderTrainingFeedback(TRAINING_MESSAGES.noQuestion);
     return;
   }
   currentTrainingQuestion = Object.assign({}, question, { answered: false });
-  showTrainingHand(currentTrainingQuestion);
-  setTrainingFeedback(TRAINING_MESSAGES.newQuestion);
+  renderTrainingHand(currentTrainingQuestion);
+  renderTrainingFeedback(TRAINING_MESSAGES.newQuestion);
 }
 
 // A retry is judged by the action stored with the mistake: the rules in force
@@ -160,8 +162,8 @@ function showRetryQuestion() {
     correctActionName: entry.correctActionName,
     answered: false,
   };
-  showTrainingHand(currentTrainingQuestion);
-  setTrainingFeedback(TRAINING_MESSAGES.retryQuestion);
+  renderTrainingHand(currentTrainingQuestion);
+  renderTrainingFeedback(TRAINING_MESSAGES.retryQuestion);
 }
 
 function answerTrainingQuestion(action) {
@@ -177,15 +179,15 @@ function answerTrainingQuestion(action) {
     playerActionName = QuorvelTraining.actionName(action);
     trainingRetryQuestions += 1;
     if (correct) trainingRetryCorrect += 1;
-    showTrainingScore(trainingRetryCorrect, trainingRetryQuestions, (trainingRetryCorrect / trainingRetryQuestions) * 100);
+    renderTrainingScore(trainingRetryCorrect, trainingRetryQuestions, (trainingRetryCorrect / trainingRetryQuestions) * 100);
   } else {
     const result = QuorvelTraining.recordAnswer(trainingSession, action, question.correctAction, question);
     correct = result.correct;
     playerActionName = result.playerActionName;
-    showTrainingScore(result.correctCount, result.questions, result.accuracy);
+    renderTrainingScore(result.correctCount, result.questions, result.accuracy);
   }
-  setTrainingVerdictColour(correct);
-  setTrainingFeedback(trainingVerdictText(correct, playerActionName, question.correctActionName));
+  renderTrainingVerdictColour(correct);
+  renderTrainingFeedback(trainingVerdictText(correct, playerActionName, question.correctActionName));
 
   if (!trainingRetryMode) return;
   trainingRetryIndex += 1;
@@ -196,7 +198,7 @@ function answerTrainingQuestion(action) {
     }, TRAINING_RETRY_PAUSE_MS);
   } else {
     trainingRetryMode = false;
-    setTrainingFeedback(TRAINING_MESSAGES.retryComplete);
+    renderTrainingFeedback(TRAINING_MESSAGES.retryComplete);
   }
 }
 
@@ -204,7 +206,7 @@ function answerTrainingQuestion(action) {
 function nextTrainingQuestion() {
   if (!trainingSession) return;
   if (trainingRetryMode) {
-    setTrainingFeedback(TRAINING_MESSAGES.retryPending);
+    renderTrainingFeedback(TRAINING_MESSAGES.retryPending);
     return;
   }
   showTrainingQuestion();
@@ -250,7 +252,7 @@ function startMistakeRetry() {
     correctActionName: mistake.correctActionName,
   }));
   trainingRetryMode = true;
-  resetTrainingScore();
+  clearTrainingScore();
   showPracticeView();
   showRetryQuestion();
 }
@@ -259,13 +261,13 @@ function backToTraining() {
   showPracticeView();
 }
 
-function resetTrainingDisplays() {
+function clearTrainingDisplays() {
   const view = trainingView();
   view.playerHand.textContent = TRAINING_EMPTY_DISPLAY;
   view.dealerCard.textContent = TRAINING_EMPTY_DISPLAY;
-  setTrainingFeedback('');
-  setTrainingVerdictColour(null);
-  resetTrainingScore();
+  renderTrainingFeedback('');
+  renderTrainingVerdictColour(null);
+  clearTrainingScore();
   view.reviewSummary.textContent = '';
   view.reviewList.replaceChildren();
 }
@@ -274,7 +276,7 @@ function openTraining() {
   const view = trainingView();
   endTrainingRetry();
   currentTrainingQuestion = null;
-  resetTrainingDisplays();
+  clearTrainingDisplays();
   view.mainView.classList.add('training-active');
   showPracticeView();
   view.panel.hidden = false;
@@ -294,6 +296,20 @@ function closeTraining() {
   view.panel.hidden = true;
   view.mainView.classList.remove('training-active');
   showPracticeView();
-  resetTrainingDisplays();
+  clearTrainingDisplays();
   if (hadFocus) document.getElementById('trainingBtn').focus({ preventScroll: true });
+}
+
+export function attachTrainingControls() {
+  const onClick = (id, handler) => document.getElementById(id).addEventListener('click', handler);
+  onClick('trainingBtn', () => openTraining());
+  onClick('trainingHitBtn', () => answerTrainingQuestion('H'));
+  onClick('trainingStandBtn', () => answerTrainingQuestion('S'));
+  onClick('trainingDoubleBtn', () => answerTrainingQuestion('D'));
+  onClick('trainingSplitBtn', () => answerTrainingQuestion('P'));
+  onClick('trainingNextBtn', () => nextTrainingQuestion());
+  onClick('trainingReviewBtn', () => openMistakeReview());
+  onClick('mistakeRetryBtn', () => startMistakeRetry());
+  onClick('mistakeReviewBackBtn', () => backToTraining());
+  onClick('trainingExitBtn', () => closeTraining());
 }

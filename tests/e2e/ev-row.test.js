@@ -7,7 +7,8 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 
 const { startDisplay, makeUserFolders, useTestHosts } = require('../support/window');
-const { loadController, loadEngine } = require('../support/documents');
+const { loadEngine } = require('../support/documents');
+const { importApp } = require('../support/modules');
 
 let display;
 before(async () => {
@@ -30,7 +31,7 @@ const ROW = `(() => {
 
 // The engine's values for a pair of 8s against a 6 on a fresh 8-deck S17
 // shoe with DAS, in the row's text form.
-function expectedEntries() {
+async function expectedEntries() {
   const engine = loadEngine('advantage-engine').QuorvelAdvantage;
   const shoe = engine.remainingShoe(8, { 8: 2, 6: 1 });
   const rules = engine.getGameRules({ ruleset: 's17', numDecks: 8, dasAllowed: true });
@@ -44,7 +45,7 @@ function expectedEntries() {
     one += (count / shoe.totalCards) * Math.max(engine.bestSplitHandEV(cards, after, dealer, rules),
       engine.doubleEV(cards, after, dealer, rules));
   }
-  const percent = loadController().context.formatEvPercent;
+  const percent = (await importApp('ev-figures.js')).formatEvPercent;
   return [
     `Stand ${percent(engine.standEV(hand, dealer, rules))}`,
     `Hit ${percent(engine.hitEV(hand, shoe, dealer, rules))}`,
@@ -70,7 +71,7 @@ test('the row\'s worker runs under the app\'s scheme and policy, and the switch 
 
     await first.until(`!document.getElementById('evRow').classList.contains('ev-pending')`, 'values in the EV row', { ms: 60000 });
     const row = await first.evaluate(ROW);
-    assert.deepEqual(row, { hidden: false, pending: false, entries: expectedEntries(), best: ['evSplit'] });
+    assert.deepEqual(row, { hidden: false, pending: false, entries: await expectedEntries(), best: ['evSplit'] });
     assert.deepEqual(await first.evaluate('window.policyViolations'), []);
     assert.equal(await first.evaluate(`localStorage.getItem('quorvel_show_ev')`), 'true');
     assert.deepEqual(await first.close(), { code: 0, signal: null });

@@ -1,15 +1,28 @@
 'use strict';
-const { describe, test } = require('node:test');
+const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
-const { loadController } = require('../support/documents');
+const { importApp } = require('../support/modules');
 
-const { context, get } = loadController();
-const { getAdvisorSuggestion, thresholdFor, suggestedPlayView } = context;
-const deviations = get('deviations');
-const defaultDeviationThresholds = get('defaultDeviationThresholds');
+let getAdvisorSuggestion, suggestedPlayView;
+let deviations, defaultDeviationThresholds, thresholdFor, restoreDeviationDefaults;
+before(async () => {
+  ({ getAdvisorSuggestion, suggestedPlayView } = await importApp('advisor.js'));
+  ({ deviations, defaultDeviationThresholds, thresholdFor, restoreDeviationDefaults } = await importApp('deviations.js'));
+});
 
-// Records come from the page's own realm; spread them into this one to compare.
 const suggest = (...args) => ({ ...getAdvisorSuggestion(...args) });
+
+// Runs `change` on the one index-play table the advisor reads, then puts the
+// table back as it was: its default thresholds and its eighteen rows.
+function withTableChanged(change) {
+  const rows = deviations.length;
+  try {
+    change();
+  } finally {
+    deviations.splice(rows);
+    restoreDeviationDefaults();
+  }
+}
 
 describe('index-play table', () => {
   test('holds the eighteen plays in panel order with their four ruleset columns', () => {
@@ -151,36 +164,38 @@ describe('getAdvisorSuggestion', () => {
   }
 
   test('an edited threshold is written in its shortest form', () => {
-    const { context: page, get: pageGet } = loadController();
-    pageGet('deviations').find((d) => d.id === '16v10').threshold.s17 = 2.5;
-    pageGet('deviations').find((d) => d.id === 'insurance').threshold.s17 = -0.5;
-    assert.deepEqual({ ...page.getAdvisorSuggestion(['10', '6'], '10', 2, 's17', true, 'hilo') },
-      { label: 'Hit', note: 'Basic strategy (< 2.5)', activeDeviationId: null });
-    assert.deepEqual({ ...page.getAdvisorSuggestion(['10', '6'], 'A', 0, 's17', true, 'hilo') },
-      { label: 'Hit', note: 'Basic strategy. Also: take insurance (Hi-Lo-equiv ≥ -0.5).', activeDeviationId: null });
-    // Very small and very large numbers too: plain decimals, never an exponent.
-    // [threshold, true count, note]
-    const extremes = [
-      [1e-7, 0, 'Basic strategy (< 0.0000001)'],
-      [-2.5e-9, 0, 'Count deviation — ≥ -0.0000000025'],
-      [1e21, 30, 'Basic strategy (< 1000000000000000000000)'],
-    ];
-    for (const [threshold, tc, note] of extremes) {
-      pageGet('deviations').find((d) => d.id === '16v10').threshold.s17 = threshold;
-      assert.equal(page.getAdvisorSuggestion(['10', '6'], '10', tc, 's17', true, 'hilo').note, note, String(threshold));
-    }
+    withTableChanged(() => {
+      deviations.find((d) => d.id === '16v10').threshold.s17 = 2.5;
+      deviations.find((d) => d.id === 'insurance').threshold.s17 = -0.5;
+      assert.deepEqual(suggest(['10', '6'], '10', 2, 's17', true, 'hilo'),
+        { label: 'Hit', note: 'Basic strategy (< 2.5)', activeDeviationId: null });
+      assert.deepEqual(suggest(['10', '6'], 'A', 0, 's17', true, 'hilo'),
+        { label: 'Hit', note: 'Basic strategy. Also: take insurance (Hi-Lo-equiv ≥ -0.5).', activeDeviationId: null });
+      // Very small and very large numbers too: plain decimals, never an exponent.
+      // [threshold, true count, note]
+      const extremes = [
+        [1e-7, 0, 'Basic strategy (< 0.0000001)'],
+        [-2.5e-9, 0, 'Count deviation — ≥ -0.0000000025'],
+        [1e21, 30, 'Basic strategy (< 1000000000000000000000)'],
+      ];
+      for (const [threshold, tc, note] of extremes) {
+        deviations.find((d) => d.id === '16v10').threshold.s17 = threshold;
+        assert.equal(getAdvisorSuggestion(['10', '6'], '10', tc, 's17', true, 'hilo').note, note, String(threshold));
+      }
+    });
   });
 
   test('a row added to the table works without other change', () => {
-    const { context: page, get: pageGet } = loadController();
-    pageGet('deviations').push({ id: '14v10', hand: '14 vs Dealer 10', action: 'Stand', fallback: 'Hit',
-      threshold: { s17: 2, h17: 2, enhc_s17: 2, enhc_h17: 2 } });
-    pageGet('deviations').push({ id: '1010v4', hand: '10,10 vs Dealer 4', action: 'Split', fallback: 'Stand',
-      threshold: { s17: 6, h17: 6, enhc_s17: 6, enhc_h17: 6 } });
-    assert.deepEqual({ ...page.getAdvisorSuggestion(['9', '5'], '10', 2, 's17', true, 'hilo') },
-      { label: 'Stand', note: 'Count deviation — ≥ 2', activeDeviationId: '14v10' });
-    assert.deepEqual({ ...page.getAdvisorSuggestion(['10', '10'], '4', 6, 's17', true, 'hilo') },
-      { label: 'Split', note: 'Count deviation — ≥ 6', activeDeviationId: '1010v4' });
+    withTableChanged(() => {
+      deviations.push({ id: '14v10', hand: '14 vs Dealer 10', action: 'Stand', fallback: 'Hit',
+        threshold: { s17: 2, h17: 2, enhc_s17: 2, enhc_h17: 2 } });
+      deviations.push({ id: '1010v4', hand: '10,10 vs Dealer 4', action: 'Split', fallback: 'Stand',
+        threshold: { s17: 6, h17: 6, enhc_s17: 6, enhc_h17: 6 } });
+      assert.deepEqual(suggest(['9', '5'], '10', 2, 's17', true, 'hilo'),
+        { label: 'Stand', note: 'Count deviation — ≥ 2', activeDeviationId: '14v10' });
+      assert.deepEqual(suggest(['10', '10'], '4', 6, 's17', true, 'hilo'),
+        { label: 'Split', note: 'Count deviation — ≥ 6', activeDeviationId: '1010v4' });
+    });
   });
 
   test('changes nothing in the table', () => {
@@ -282,8 +297,9 @@ describe('one answer on every panel', () => {
   // under every ruleset, up-card and a spread of counts: the Suggested Play
   // is always an option the EV row values, and a split is advised exactly
   // where the split button is offered.
-  test('the Suggested Play, the EV row\'s open options and the split button agree', () => {
-    const { evOpenOptions, canSplitHands } = context;
+  test('the Suggested Play, the EV row\'s open options and the split button agree', async () => {
+    const { evOpenOptions } = await importApp('ev-figures.js');
+    const { canSplitHands } = await importApp('session.js');
     const ranks = ['2', '3', '4', '5', '6', '7', '8', '9', '10', 'A'];
     const thirds = ['5', 'A'];
     const rounds = [];
@@ -375,7 +391,7 @@ describe('no-hole-card doubles against a ten or an ace', () => {
     // low cards (eight of each, 2 to 6): true counts about 0.2 and 8.
     // Where the dealer peeks the player decides knowing there is no dealer
     // blackjack; without a hole card a blackjack takes the doubled stake.
-    const advantage = get('QuorvelAdvantage');
+    const advantage = globalThis.QuorvelAdvantage;
     const tags = { 2: 1, 3: 1, 4: 1, 5: 1, 6: 1, 7: 0, 8: 0, 9: 0, 10: -1, A: -1 };
     const hands = [[['6', '5'], 'A'], [['6', '4'], 'A'], [['6', '4'], '10']];
     let doubles = 0;

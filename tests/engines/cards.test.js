@@ -1,12 +1,12 @@
 'use strict';
-const { describe, test } = require('node:test');
+const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
-const { loadController } = require('../support/documents');
+const { importApp } = require('../support/modules');
 
-const { context, get } = loadController();
-const { computeHandValue, rankGroup, maxForRank, cardLabel } = context;
-const cardOrder = get('cardOrder');
-const cardLabels = get('cardLabels');
+let computeHandValue, rankGroup, maxForRank, cardLabel, cardOrder, cardLabels;
+before(async () => {
+  ({ computeHandValue, rankGroup, maxForRank, cardLabel, cardOrder, cardLabels } = await importApp('cards.js'));
+});
 
 const TOKENS = ['2', '3', '4', '5', '6', '7', '8', '9', '10', 'A'];
 

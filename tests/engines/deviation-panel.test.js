@@ -1,13 +1,18 @@
 'use strict';
-const { describe, test } = require('node:test');
+const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
-const { loadController } = require('../support/documents');
+const { importApp } = require('../support/modules');
 
-const { context, get } = loadController();
-const { actionClass, numberOrZero, deviationCallWord, insuranceAlertOn } = context;
-const deviations = get('deviations');
+let deviationCallClass, deviationCallWord, insuranceAlertOn, numberOrZero;
+let deviations, setDeviationThreshold, restoreDeviationDefaults, onChange;
+before(async () => {
+  ({ deviationCallClass, deviationCallWord, insuranceAlertOn } = await importApp('deviation-panel.js'));
+  ({ numberOrZero } = await importApp('format.js'));
+  ({ deviations, setDeviationThreshold, restoreDeviationDefaults } = await importApp('deviations.js'));
+  ({ onChange } = await importApp('changes.js'));
+});
 const row = (id) => deviations.find((d) => d.id === id);
-const hiloEquivalent = (tc, system) => get('QuorvelCount').hiloEquivalentTC(tc, system);
+const hiloEquivalent = (tc, system) => globalThis.QuorvelCount.hiloEquivalentTC(tc, system);
 
 test('call classes by the word shown', () => {
   // [word, class]
@@ -22,7 +27,7 @@ test('call classes by the word shown', () => {
     ['stand', 'action-noinsure'],
     ['constructor', 'action-noinsure'],
   ];
-  for (const [word, expected] of cases) assert.equal(actionClass(word), expected, JSON.stringify(word));
+  for (const [word, expected] of cases) assert.equal(deviationCallClass(word), expected, JSON.stringify(word));
 });
 
 test('a threshold field reads as its number, or 0', () => {
@@ -101,4 +106,17 @@ test('the insurance alert is on only while the dealer\'s ace up-card is the last
     assert.equal(insuranceAlertOn(session(dealerHand, length), marker), on,
       `dealer ${dealerHand}, history ${length}, marker ${marker}`);
   }
+});
+
+test('an edit goes to the column of the ruleset in play and is reported; restoring brings every default back', () => {
+  const changes = [];
+  onChange((change) => changes.push(change.kind));
+  setDeviationThreshold('12v6', 'h17', 1.5);
+  setDeviationThreshold('12v6', 'nosuch', 2);
+  setDeviationThreshold('nosuch', 's17', 7);
+  assert.deepEqual({ ...row('12v6').threshold }, { s17: 2, h17: 1.5, enhc_s17: -1, enhc_h17: -3 });
+  assert.deepEqual(changes, ['threshold', 'threshold'], 'an edit of no row reports nothing');
+  restoreDeviationDefaults();
+  assert.deepEqual({ ...row('12v6').threshold }, { s17: -1, h17: -3, enhc_s17: -1, enhc_h17: -3 });
+  assert.deepEqual(changes, ['threshold', 'threshold', 'thresholds-restored']);
 });

@@ -4,18 +4,26 @@
 // under which dealer conditioning), the text forms, the best option and the
 // line that says where it differs from the Suggested Play, and the channel
 // that drops answers a later tap has made stale.
-const { describe, test } = require('node:test');
+const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const vm = require('node:vm');
-const { loadController, loadEngine, readDocument } = require('../support/documents');
+const { loadEngine, readBundle, readDocument } = require('../support/documents');
+const { importApp } = require('../support/modules');
 
-const { context, get } = loadController();
-const { evOpenOptions, evRequestFor, evRequestKey, computeExactEVs, evWorkerSource, formatEvPercent,
-  bestEvOption, evDisagreementText, evRowView, createEvChannel, isShowEvStored } = context;
-const engine = context.QuorvelAdvantage;
-const cardOrder = get('cardOrder');
+let evOpenOptions, evRequestFor, evRequestKey, formatEvPercent, bestEvOption, evDisagreementText, evRowView;
+let computeExactEVs, createEvChannel, evWorkerScript, isStoredTrue;
+before(async () => {
+  ({ evOpenOptions, evRequestFor, evRequestKey, formatEvPercent, bestEvOption, evDisagreementText, evRowView } =
+    await importApp('ev-figures.js'));
+  ({ computeExactEVs } = await importApp('ev-compute.js'));
+  ({ createEvChannel, evWorkerScript } = await importApp('ev-channel.js'));
+  ({ isStoredTrue } = await importApp('storage.js'));
+});
+const engine = () => globalThis.QuorvelAdvantage;
+const cardOrder = ['2', '3', '4', '5', '6', '7', '8', '9', '10', 'A'];
 
-// Results come from another realm: compare as plain JSON values.
+// Values that went through a worker's messages come from another realm:
+// compare as plain JSON values.
 const plain = (value) => JSON.parse(JSON.stringify(value));
 const MINUS = '\u2212';
 
@@ -208,7 +216,7 @@ describe('what the row shows', () => {
   });
 
   test('the stored switch is on only for the text "true"', () => {
-    assert.deepEqual(['true', 'false', 'TRUE', '1', '', null].map(isShowEvStored), [true, false, false, false, false, false]);
+    assert.deepEqual(['true', 'false', 'TRUE', '1', '', null].map(isStoredTrue), [true, false, false, false, false, false]);
   });
 });
 
@@ -249,7 +257,7 @@ describe('dealer conditioning', () => {
   for (const [ruleset, upcard, checked] of cases) {
     test(`${ruleset}, ${upcard} up: ${checked ? 'after the check for blackjack' : 'unconditioned'}`, () => {
       const request = requestFor(['10', '6'], upcard, { ruleset, numDecks: 1, others: ['5', '9', 'A', '10'], open: { stand: true, hit: true, double: true } });
-      const values = computeExactEVs(engine, request);
+      const values = computeExactEVs(engine(), request);
       const expected = reference(request, checked);
       assert.deepEqual(plain(values), { ...expected, split: null });
       if (upcard !== '6' && checked) {
@@ -262,7 +270,7 @@ describe('dealer conditioning', () => {
 
   test('a ten up under a peek ruleset: standing on 16 loses less than against an unchecked ten', () => {
     const request = requestFor(['10', '6'], '10', { open: { stand: true } });
-    const checked = computeExactEVs(engine, request).stand;
+    const checked = computeExactEVs(engine(), request).stand;
     const unchecked = reference(request, false).stand;
     assert.ok(checked > unchecked, `${checked} > ${unchecked}`);
     assert.equal(formatEvPercent(checked), `${MINUS}54.1 %`);
@@ -271,7 +279,7 @@ describe('dealer conditioning', () => {
 
 describe('exact values', () => {
   test('only the options asked for are valued', () => {
-    const values = computeExactEVs(engine, requestFor(['10', '6'], '9', { open: { stand: true, hit: true } }));
+    const values = computeExactEVs(engine(), requestFor(['10', '6'], '9', { open: { stand: true, hit: true } }));
     assert.equal(typeof values.stand, 'number');
     assert.equal(typeof values.hit, 'number');
     assert.equal(values.double, null);
@@ -300,7 +308,7 @@ describe('exact values', () => {
   ];
   for (const [pair, upcard, das, best] of cases) {
     test(`${pair.join(',')} against ${upcard}, ${das ? 'DAS' : 'no DAS'}: ${best}`, () => {
-      const values = computeExactEVs(engine, requestFor(pair, upcard, { das }));
+      const values = computeExactEVs(engine(), requestFor(pair, upcard, { das }));
       assert.equal(bestEvOption(values, ''), best, JSON.stringify(values));
     });
   }
@@ -319,8 +327,8 @@ describe('exact values', () => {
       if (withDouble) best = Math.max(best, referenceEngine.doubleEV(['4', rank], after, dealer, rules));
       return sum + (count / total) * best;
     }, 0);
-    const withDas = computeExactEVs(engine, request).split;
-    const withoutDas = computeExactEVs(engine, { ...request, dasAllowed: false }).split;
+    const withDas = computeExactEVs(engine(), request).split;
+    const withoutDas = computeExactEVs(engine(), { ...request, dasAllowed: false }).split;
     assert.ok(Math.abs(withDas - 2 * handValue(true)) < 1e-12, `${withDas}`);
     assert.ok(Math.abs(withoutDas - 2 * handValue(false)) < 1e-12, `${withoutDas}`);
     assert.ok(withDas > withoutDas);
@@ -341,13 +349,13 @@ describe('exact values', () => {
   ];
   for (const [name, request] of failures) {
     test(`${name}: nothing is valued`, () => {
-      assert.deepEqual(plain(computeExactEVs(engine, request)), { stand: null, hit: null, double: null, split: null });
+      assert.deepEqual(plain(computeExactEVs(engine(), request)), { stand: null, hit: null, double: null, split: null });
     });
   }
 
   test('a shoe of one card: the hand is valued, the split is not', () => {
     const request = { ...requestFor(['8', '8'], '6', { numDecks: 1 }), rankCounts: tallyLeaving(1, { 5: 1 }) };
-    const values = computeExactEVs(engine, request);
+    const values = computeExactEVs(engine(), request);
     assert.equal(typeof values.stand, 'number');
     assert.equal(typeof values.hit, 'number');
     assert.equal(typeof values.double, 'number');
@@ -356,8 +364,10 @@ describe('exact values', () => {
 });
 
 describe('the worker script', () => {
-  // Runs the worker's own source in a fresh context standing in for the
-  // worker's global scope: importScripts evaluates the engine document.
+  // Runs the worker's script as the page makes it (the bundle the build made
+  // of ev-worker-main.js, after the engine document) in a fresh context
+  // standing in for the worker's global scope: importScripts evaluates the
+  // engine document.
   function runWorker(engineUrl) {
     const loaded = [];
     const answers = [];
@@ -368,7 +378,7 @@ describe('the worker script', () => {
       new vm.Script(readDocument('advantage-engine.js'), { filename: url }).runInContext(scope);
     };
     scope.postMessage = (message) => answers.push(plain(message));
-    new vm.Script(evWorkerSource(engineUrl), { filename: 'worker' }).runInContext(scope);
+    new vm.Script(evWorkerScript(engineUrl, readBundle('ev-worker.txt')), { filename: 'worker' }).runInContext(scope);
     return { loaded, answers, ask: (request) => scope.onmessage({ data: request }) };
   }
 
@@ -380,8 +390,8 @@ describe('the worker script', () => {
     worker.ask(first);
     worker.ask(second);
     assert.deepEqual(worker.answers, [
-      { id: 7, values: plain(computeExactEVs(engine, first)) },
-      { id: 8, values: plain(computeExactEVs(engine, second)) },
+      { id: 7, values: plain(computeExactEVs(engine(), first)) },
+      { id: 8, values: plain(computeExactEVs(engine(), second)) },
     ]);
     assert.equal(typeof worker.answers[1].values.split, 'number');
   });
@@ -454,15 +464,18 @@ describe('the channel to the worker', () => {
   });
 
   test('a worker that cannot be made or fails to load: reported once, nothing more sent', () => {
-    const broken = channel();
-    broken.worker.postMessage = () => assert.fail('nothing is sent after a failure');
+    let attempts = 0;
+    let reported = 0;
     const ch = createEvChannel(() => {
+      attempts += 1;
       throw new Error('refused by the policy');
-    }, () => assert.fail('no answer'), () => broken.worker.started++);
+    }, () => assert.fail('no answer'), () => {
+      reported += 1;
+    });
     assert.equal(ch.request({ id: 1 }), false);
     assert.equal(ch.request({ id: 2 }), false);
     assert.equal(ch.failed, true);
-    assert.equal(broken.worker.started, 1);
+    assert.deepEqual({ attempts, reported }, { attempts: 1, reported: 1 }, 'made once, never again; reported once');
 
     const { ch: loading, worker, failures } = channel();
     loading.request({ id: 1 });

@@ -4,12 +4,18 @@
 // whole numbers here: a true half (8 decks, 96 cards seen, running count +4
 // is 208/320 = 0.65) shows rounded away from zero, never as the binary
 // fraction just below it. Also the number forms themselves.
-const { describe, test } = require('node:test');
+const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
-const { loadController } = require('../support/documents');
+const { importApp } = require('../support/modules');
 
-const { context, get } = loadController();
-const state = get('state');
+// The page's modules: the session with its true count and decks left, and the
+// figures drawn from them.
+const page = {};
+before(async () => {
+  for (const name of ['session.js', 'table-view.js', 'advisor.js', 'guidance.js', 'shoe-status.js', 'format.js']) {
+    Object.assign(page, await importApp(name));
+  }
+});
 const DECK_COUNTS = [1, 2, 4, 6, 8];
 // Sum over one deck of frequency × tag², per system (its scale against Hi-Lo).
 const SQUARE_SUMS = { hilo: 40, ko: 44, hiopt1: 32, hiopt2: 112, omega2: 128, zen: 128, wonghalves: 44 };
@@ -100,8 +106,8 @@ function trueCountQuotient({ decks, seen, runningCount }) {
 
 // What the stats panel shows for a position, through the session.
 function statsPanel({ decks, seen, runningCount }) {
-  Object.assign(state, { numDecks: decks, cardsSeen: seen, runningCount });
-  return context.countFigures(runningCount, seen, context.trueCount(), context.decksRemaining());
+  Object.assign(page.state, { numDecks: decks, cardsSeen: seen, runningCount });
+  return page.countFigures(runningCount, seen, page.trueCount(), page.decksRemaining());
 }
 
 describe('the stats panel', () => {
@@ -151,9 +157,9 @@ describe('the Suggested Play note under another counting system', () => {
     for (const system of ['ko', 'hiopt1', 'hiopt2', 'omega2', 'zen', 'wonghalves']) {
       const steps = system === 'wonghalves' ? [0.5] : [1];
       for (const position of distinctTrueCounts(positions(steps))) {
-        Object.assign(state, { numDecks: position.decks, cardsSeen: position.seen, runningCount: position.runningCount });
-        const tc = context.trueCount();
-        const note = context.getAdvisorSuggestion(['10', '6'], '10', tc, 's17', true, system).note;
+        Object.assign(page.state, { numDecks: position.decks, cardsSeen: position.seen, runningCount: position.runningCount });
+        const tc = page.trueCount();
+        const note = page.getAdvisorSuggestion(['10', '6'], '10', tc, 's17', true, system).note;
         const [, own, equivalent] = / \(TC (\S+) → (\S+) Hi-Lo-equiv\)/.exec(note) || [];
         const [numerator, denominator] = trueCountQuotient(position);
         const where = () => `${system} ${JSON.stringify(position)}: ${note}`;
@@ -167,7 +173,7 @@ describe('the Suggested Play note under another counting system', () => {
 describe('the strategy status line', () => {
   test('each system\'s index factor to two exact decimals', () => {
     for (const [system, sum] of Object.entries(SQUARE_SUMS)) {
-      const line = context.strategyStatusText(system, 's17', true);
+      const line = page.strategyStatusText(system, 's17', true);
       const factor = / · Index ×(\S+)$/.exec(line);
       if (system === 'hilo') {
         assert.equal(factor, null);
@@ -197,7 +203,7 @@ describe('the advantage meter', () => {
         let expected = 'Even: 0.00%';
         if (numerator < 0n) expected = `House Edge: ${magnitude}%`;
         if (numerator > 0n) expected = `Player Edge: +${magnitude}%`;
-        const meter = context.advantageMeter(position.decks, position.seen, position.runningCount, ruleset);
+        const meter = page.advantageMeter(position.decks, position.seen, position.runningCount, ruleset);
         same(meter.text, expected, () => `${ruleset} ${JSON.stringify(position)}`);
       }
     }
@@ -214,7 +220,7 @@ describe('number forms', () => {
       [123456789012345680000, '123456789012345680000'], [1.7976931348623157e308, '17976931348623157' + '0'.repeat(292)],
       [5e-324, '0.' + '0'.repeat(323) + '5'],
     ];
-    for (const [value, text] of cases) assert.equal(context.formatShortest(value), text, String(value));
+    for (const [value, text] of cases) assert.equal(page.formatShortest(value), text, String(value));
   });
 
   test('fixed decimals round the written decimal, a half away from zero', () => {
@@ -228,7 +234,7 @@ describe('number forms', () => {
       [Infinity, 1, 'Infinity'], [NaN, 1, 'NaN'],
     ];
     for (const [value, places, text] of cases) {
-      assert.equal(context.formatDecimal(value, places), text, `${value} to ${places}`);
+      assert.equal(page.formatDecimal(value, places), text, `${value} to ${places}`);
     }
   });
 });

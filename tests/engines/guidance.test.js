@@ -1,14 +1,19 @@
 'use strict';
-const { describe, test } = require('node:test');
+const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
-const { loadController } = require('../support/documents');
+const { importApp } = require('../support/modules');
 
-const { context, get } = loadController();
-const { betUnitsFor, suggestionFor, suggestedBetAmount, suggestedBetText, strategyStatusText } = context;
+let betUnitsFor, suggestionFor, suggestedBetAmount, suggestedBetText, strategyStatusText, spreadTable;
+before(async () => {
+  ({ betUnitsFor, suggestionFor, suggestedBetAmount, suggestedBetText, strategyStatusText, spreadTable } =
+    await importApp('guidance.js'));
+});
 
-const GREEN = '#22c55e';
-const RED = '#ef4444';
-const TEXT = '#e2e8f0';
+// Tones of the line: the style rules colour good green, bad red, neutral in
+// the text colour (the browser tests read the colours).
+const GREEN = 'good';
+const RED = 'bad';
+const TEXT = 'neutral';
 const NEUTRAL = 'Neutral';
 const SLIGHT = 'Slightly favorable';
 const HIGH = 'High count — bet up, favorable deck';
@@ -16,10 +21,10 @@ const LOW = 'Unfavorable — bet minimum';
 
 describe('bands of the Hi-Lo-equivalent true count', () => {
   test('the spread is 1, 2, 4, 6, 8 units', () => {
-    assert.deepEqual([...get('spreadTable')], [1, 2, 4, 6, 8]);
+    assert.deepEqual([...spreadTable], [1, 2, 4, 6, 8]);
   });
 
-  // [normTc, units, guidance text, colour]
+  // [normTc, units, guidance text, tone]
   const cases = [
     [-12, 1, LOW, RED],
     [-2.01, 1, LOW, RED],
@@ -38,19 +43,19 @@ describe('bands of the Hi-Lo-equivalent true count', () => {
     [4, 8, HIGH, GREEN],
     [12, 8, HIGH, GREEN],
   ];
-  for (const [tc, units, text, color] of cases) {
+  for (const [tc, units, text, tone] of cases) {
     test(`at ${tc}: ${units} units, "${text}"`, () => {
       assert.equal(betUnitsFor(tc), units);
-      assert.deepEqual({ ...suggestionFor(tc) }, { text, color });
+      assert.deepEqual({ ...suggestionFor(tc) }, { text, tone });
     });
   }
 
   test('Omega II 1.7 is 0.95 on the Hi-Lo scale: 1 unit and neutral, where Hi-Lo 1.7 bets 2', () => {
-    const normTc = get('QuorvelCount').hiloEquivalentTC(1.7, 'omega2');
+    const normTc = globalThis.QuorvelCount.hiloEquivalentTC(1.7, 'omega2');
     assert.equal(normTc.toFixed(2), '0.95');
     assert.equal(betUnitsFor(normTc), 1);
     assert.equal(suggestionFor(normTc).text, NEUTRAL);
-    assert.equal(betUnitsFor(get('QuorvelCount').hiloEquivalentTC(1.7, 'hilo')), 2);
+    assert.equal(betUnitsFor(globalThis.QuorvelCount.hiloEquivalentTC(1.7, 'hilo')), 2);
   });
 });
 

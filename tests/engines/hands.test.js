@@ -1,13 +1,13 @@
 'use strict';
-// Hand totals, dealer completion and the round verdict, as plain functions of
-// the controller that ships.
-const { describe, test } = require('node:test');
+// Hand totals, dealer completion and the round verdict, as plain functions.
+const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
-const { loadController } = require('../support/documents');
+const { importApp } = require('../support/modules');
 
-const { context } = loadController();
-const { handTotalDisplay, dealerHandComplete, roundVerdict } = context;
-const plain = (value) => JSON.parse(JSON.stringify(value));
+let handTotalDisplay, dealerHandComplete, roundVerdict;
+before(async () => {
+  ({ handTotalDisplay, dealerHandComplete, roundVerdict } = await importApp('hands.js'));
+});
 const hand = (text) => (text === '' ? [] : text.split(','));
 
 describe('hand total display', () => {
@@ -32,7 +32,7 @@ describe('hand total display', () => {
   ];
   for (const [cards, check, text, bust, blackjack] of cases) {
     test(`[${cards}] checkBlackjack=${check} -> ${text}`, () => {
-      assert.deepEqual(plain(handTotalDisplay(hand(cards), check)), { text, bust, blackjack });
+      assert.deepEqual(handTotalDisplay(hand(cards), check), { text, bust, blackjack });
     });
   }
 });
@@ -109,7 +109,7 @@ describe('round verdict', () => {
   for (const [player, dealer, ruleset, text, kind] of cases) {
     const expected = text === null ? null : { text, kind };
     test(`[${player}] vs [${dealer}] under "${ruleset}" -> ${text}`, () => {
-      assert.deepEqual(plain(roundVerdict(hand(player), hand(dealer), ruleset)), expected);
+      assert.deepEqual(roundVerdict(hand(player), hand(dealer), ruleset), expected);
     });
   }
 });

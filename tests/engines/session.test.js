@@ -1,29 +1,28 @@
 'use strict';
 // The tracker session: card recording, undo, split, hand switching, new round
-// and the shoe reset, driven through the controller exactly as it ships. The
-// render cycle is replaced by a counter, so each case also checks that every
-// change renders once and every ignored request renders not at all.
+// and the shoe reset, driven through the session module itself. Every change
+// is counted as it is reported to the page's wiring, so each case also checks
+// that every change is reported once and every ignored request not at all.
 const { describe, test } = require('node:test');
 const assert = require('node:assert/strict');
-const { loadController } = require('../support/documents');
+const { importApp, importFresh } = require('../support/modules');
 
-// Records from the controller's context have that context's prototypes.
+// Records are compared as plain JSON values.
 const plain = (value) => JSON.parse(JSON.stringify(value));
 
-function freshSession(system = 'hilo') {
-  const controller = loadController();
-  const { context, get } = controller;
-  let renders = 0;
-  context.render = () => {
-    renders += 1;
-  };
-  const state = get('state');
-  state.system = system;
+// A session of its own, as the page starts with it, under a counting system.
+async function freshSession(system = 'hilo') {
+  const session = await importFresh('session.js');
+  const { onChange } = await importApp('changes.js');
+  const reports = [];
+  onChange((change) => reports.push(change));
+  session.state.system = system;
   return {
-    context,
-    state,
-    marker: () => context.getInsuranceMarker(),
-    renders: () => renders,
+    context: session,
+    state: session.state,
+    marker: () => session.getInsuranceMarker(),
+    renders: () => reports.length,
+    reports,
   };
 }
 
@@ -56,7 +55,7 @@ function assertInvariants(session, label) {
   const tallies = Object.values(state.rankCounts).reduce((a, b) => a + b, 0);
   assert.equal(state.cardsSeen, state.history.length, `${label}: cardsSeen = history length`);
   assert.equal(state.cardsSeen, tallies, `${label}: cardsSeen = sum of tallies`);
-  const tags = state.history.reduce((sum, entry) => sum + context.QuorvelCount.cardTag(state.system, entry.card), 0);
+  const tags = state.history.reduce((sum, entry) => sum + globalThis.QuorvelCount.cardTag(state.system, entry.card), 0);
   assert.equal(state.runningCount, tags, `${label}: runningCount = sum of tags of history`);
   assert.ok(state.myHands.length === 1 || state.myHands.length === 2, `${label}: one or two hands`);
   assert.ok(state.activeHandIndex >= 0 && state.activeHandIndex < state.myHands.length, `${label}: active hand exists`);
@@ -143,8 +142,8 @@ describe('recording, undo, split and new round', () => {
   ];
 
   for (const [system, steps, expected] of cases) {
-    test(`${system}: ${steps.join(', ')}`, () => {
-      const session = freshSession(system);
+    test(`${system}: ${steps.join(', ')}`, async () => {
+      const session = await freshSession(system);
       play(session, steps);
       const { state } = session;
       const actual = plain(state);
@@ -160,8 +159,8 @@ describe('recording, undo, split and new round', () => {
     });
   }
 
-  test('each "mine" history entry names the hand it went into, the split re-pointing the second card', () => {
-    const session = freshSession();
+  test('each "mine" history entry names the hand it went into, the split re-pointing the second card', async () => {
+    const session = await freshSession();
     play(session, ['other 4', 'mine 8', 'dealer 6', 'mine 8', 'split', 'tab 1', 'mine 2', 'dealer 9']);
     assert.deepEqual(plain(session.state.history), [
       { card: '4', section: 'other', handIndex: 0 },
@@ -173,14 +172,14 @@ describe('recording, undo, split and new round', () => {
     ]);
   });
 
-  test('a split in a later round re-points only that round\'s second card', () => {
-    const session = freshSession();
+  test('a split in a later round re-points only that round\'s second card', async () => {
+    const session = await freshSession();
     play(session, ['mine 5', 'mine 6', 'new', 'mine 9', 'mine 9', 'split']);
     assert.deepEqual(plain(session.state.history).map((e) => e.handIndex), [0, 0, 0, 1]);
   });
 });
 
-describe('render runs once per change and never for an ignored request', () => {
+describe('each change is reported once, an ignored request never', () => {
   // [steps before, the step, renders expected for that step]
   const cases = [
     [[], 'other 5', 1],
@@ -197,8 +196,8 @@ describe('render runs once per change and never for an ignored request', () => {
     [[], 'new', 1],
   ];
   for (const [before, step, renders] of cases) {
-    test(`"${step}" after [${before.join(', ')}] renders ${renders} time(s)`, () => {
-      const session = freshSession();
+    test(`"${step}" after [${before.join(', ')}] reports ${renders} change(s)`, async () => {
+      const session = await freshSession();
       play(session, before);
       const start = session.renders();
       const snapshot = JSON.stringify(session.state);
@@ -228,8 +227,8 @@ describe('insurance marker', () => {
     [['other A'], null, []],
   ];
   for (const [steps, marker, dealerHand] of cases) {
-    test(`${steps.join(', ')} -> marker ${marker}`, () => {
-      const session = freshSession();
+    test(`${steps.join(', ')} -> marker ${marker}`, async () => {
+      const session = await freshSession();
       play(session, steps);
       assert.equal(session.marker(), marker);
       assert.deepEqual(plain(session.state.dealerHand), dealerHand);
@@ -238,8 +237,8 @@ describe('insurance marker', () => {
 });
 
 describe('shoe reset', () => {
-  test('empties the shoe and the round, keeps every setting and does not render', () => {
-    const session = freshSession('zen');
+  test('empties the shoe and the round, keeps every setting and reports nothing', async () => {
+    const session = await freshSession('zen');
     const { state, context } = session;
     Object.assign(state, { numDecks: 2, baseUnit: 10, penetrationPct: 70, ruleset: 'h17', dasAllowed: false, currency: '$' });
     play(session, ['dealer 5', 'other 4', 'new', 'mine 8', 'mine 8', 'split', 'tab 1', 'dealer A']);
@@ -267,8 +266,8 @@ describe('shoe reset', () => {
     });
   });
 
-  test('starts from the defaults', () => {
-    const { state, marker } = freshSession();
+  test('starts from the defaults', async () => {
+    const { state, marker } = await freshSession();
     assert.equal(marker(), null);
     assert.deepEqual(plain(state), {
       runningCount: 0,
@@ -300,16 +299,16 @@ describe('decks remaining and true count of the session', () => {
     [8, 420, 3, 0.25, 12],
   ];
   for (const [numDecks, seen, runningCount, decks, tc] of cases) {
-    test(`${numDecks} decks, ${seen} seen, running ${runningCount}`, () => {
-      const { state, context } = freshSession();
+    test(`${numDecks} decks, ${seen} seen, running ${runningCount}`, async () => {
+      const { state, context } = await freshSession();
       Object.assign(state, { numDecks, cardsSeen: seen, runningCount });
       assert.ok(Math.abs(context.decksRemaining() - decks) < 1e-12, `decks ${context.decksRemaining()}`);
       assert.ok(Math.abs(context.trueCount() - tc) < 1e-12, `true count ${context.trueCount()}`);
     });
   }
 
-  test('a deck count changed mid-shoe keeps the count and applies at once', () => {
-    const session = freshSession();
+  test('a deck count changed mid-shoe keeps the count and applies at once', async () => {
+    const session = await freshSession();
     play(session, ['other 2', 'other 3', 'other 4', 'other 5']);
     session.state.numDecks = 1;
     assert.equal(session.state.runningCount, 4);
@@ -317,11 +316,69 @@ describe('decks remaining and true count of the session', () => {
     assert.equal(session.context.decksRemaining(), 1 - 4 / 52);
   });
 
-  test('the active hand is the hand at the active position', () => {
-    const session = freshSession();
+  test('the active hand is the hand at the active position', async () => {
+    const session = await freshSession();
     play(session, ['mine 8', 'mine 8', 'split', 'tab 1', 'mine 3']);
     assert.deepEqual(plain(session.context.activeHand()), ['8', '3']);
     perform(session, 'tab 0');
     assert.deepEqual(plain(session.context.activeHand()), ['8']);
+  });
+});
+
+describe('settings of a shoe in play', () => {
+  const shoeOf = (state) => plain({ runningCount: state.runningCount, cardsSeen: state.cardsSeen, history: state.history,
+    myHands: state.myHands, dealerHand: state.dealerHand });
+  const EMPTY_SHOE = { runningCount: 0, cardsSeen: 0, history: [], myHands: [[]], dealerHand: [] };
+
+  test('Start Game takes the start screen\'s four settings and a fresh shoe, reported as a new game', async () => {
+    const session = await freshSession();
+    play(session, ['other 5', 'dealer A']);
+    session.context.startShoe({ numDecks: 2, system: 'zen', baseUnit: 7.5, penetrationPct: 60 });
+    const { state } = session;
+    assert.deepEqual([state.numDecks, state.system, state.baseUnit, state.penetrationPct], [2, 'zen', 7.5, 60]);
+    assert.deepEqual(shoeOf(state), EMPTY_SHOE);
+    assert.equal(session.marker(), null);
+    assert.deepEqual(session.reports.at(-1), { kind: 'new-game' });
+  });
+
+  test('another counting system starts a fresh shoe; the same one again changes nothing', async () => {
+    const session = await freshSession();
+    play(session, ['other 5', 'mine 8']);
+    const before = session.renders();
+    session.context.changeCountingSystem('hilo');
+    assert.equal(session.renders(), before);
+    assert.equal(session.state.cardsSeen, 2);
+    session.context.changeCountingSystem('wonghalves');
+    assert.equal(session.state.system, 'wonghalves');
+    assert.deepEqual(shoeOf(session.state), EMPTY_SHOE);
+    assert.deepEqual(session.reports.slice(before), [{ kind: 'system' }]);
+  });
+
+  test('any other setting and the currency leave the shoe going, each reported by name', async () => {
+    const session = await freshSession();
+    play(session, ['other 5', 'mine 8']);
+    const shoe = shoeOf(session.state);
+    const before = session.renders();
+    session.context.changeSetting('numDecks', 1);
+    session.context.changeSetting('ruleset', 'h17');
+    session.context.changeSetting('dasAllowed', false);
+    session.context.changeSetting('penetrationPct', 62.5);
+    session.context.changeSetting('baseUnit', 0);
+    session.context.changeCurrency('$');
+    const { state } = session;
+    assert.deepEqual([state.numDecks, state.ruleset, state.dasAllowed, state.penetrationPct, state.baseUnit, state.currency],
+      [1, 'h17', false, 62.5, 0, '$']);
+    assert.deepEqual(shoeOf(state), shoe);
+    assert.deepEqual(session.reports.slice(before), [
+      { kind: 'setting', name: 'numDecks' }, { kind: 'setting', name: 'ruleset' }, { kind: 'setting', name: 'dasAllowed' },
+      { kind: 'setting', name: 'penetrationPct' }, { kind: 'setting', name: 'baseUnit' }, { kind: 'currency' },
+    ]);
+  });
+
+  test('stored values are loaded at start-up without a report', async () => {
+    const session = await freshSession();
+    session.context.loadStoredValues({ currency: '€', numDecks: 6, system: 'ko' });
+    assert.deepEqual([session.state.currency, session.state.numDecks, session.state.system], ['€', 6, 'ko']);
+    assert.equal(session.renders(), 0);
   });
 });

@@ -1,16 +1,16 @@
 'use strict';
 // The rules for the values kept between runs: what a stored text gives back,
 // and the exact text written.
-const { describe, test } = require('node:test');
+const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
-const { loadController } = require('../support/documents');
+const { importApp } = require('../support/modules');
 
-const { context } = loadController();
-const { numericReading, parseGameSettings, gameSettingsText, parseCurrency, isDisclaimerAcknowledged,
-  penetrationFromField } = context;
-
-// Results come from another realm: compare as plain JSON values.
-const plain = (value) => JSON.parse(JSON.stringify(value));
+let numericReading, parseGameSettings, gameSettingsText, parseCurrency, isStoredTrue, storageKeys, penetrationFromField;
+before(async () => {
+  ({ numericReading, parseGameSettings, gameSettingsText, parseCurrency, isStoredTrue, storageKeys } =
+    await importApp('storage.js'));
+  ({ penetrationFromField } = await importApp('format.js'));
+});
 const record = (members) => JSON.stringify(members);
 
 describe('numeric reading of a stored member', () => {
@@ -113,7 +113,7 @@ describe('reading the stored game settings', () => {
   for (const [text, taken] of cases) {
     const label = text === null ? 'no stored text' : text.length > 80 ? `${text.slice(0, 60)}…` : text;
     test(label, () => {
-      assert.deepEqual(plain(parseGameSettings(text)), taken);
+      assert.deepEqual(parseGameSettings(text), taken);
     });
   }
 });
@@ -136,11 +136,11 @@ describe('writing the game settings', () => {
 
   test('what is written reads back as the same settings', () => {
     const session = { numDecks: 1, system: 'hiopt1', baseUnit: -5, penetrationPct: 99, ruleset: 'h17', dasAllowed: true };
-    assert.deepEqual(plain(parseGameSettings(gameSettingsText(session))), session);
+    assert.deepEqual(parseGameSettings(gameSettingsText(session)), session);
   });
 });
 
-describe('currency and notice', () => {
+describe('currency and switches', () => {
   // [stored text, currency]
   const currencies = [
     ['$', '$'],
@@ -158,11 +158,20 @@ describe('currency and notice', () => {
     });
   }
 
-  test('the notice counts as accepted only for the text "true"', () => {
-    assert.equal(isDisclaimerAcknowledged('true'), true);
-    for (const text of ['yes', 'TRUE', 'true ', '1', '', null]) {
-      assert.equal(isDisclaimerAcknowledged(text), false, JSON.stringify(text));
+  test('a stored switch (the notice accepted, the EV row shown) is on only for the text "true"', () => {
+    assert.equal(isStoredTrue('true'), true);
+    for (const text of ['yes', 'TRUE', 'true ', '1', '', 'false', null]) {
+      assert.equal(isStoredTrue(text), false, JSON.stringify(text));
     }
+  });
+});
+
+test('the four stored keys, written once', () => {
+  assert.deepEqual({ ...storageKeys }, {
+    gameSettings: 'quorvel_game_settings',
+    currency: 'cc_currency_symbol',
+    disclaimer: 'cc_disclaimer_acknowledged',
+    showEv: 'quorvel_show_ev',
   });
 });
 

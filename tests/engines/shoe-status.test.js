@@ -1,11 +1,13 @@
 'use strict';
-const { describe, test } = require('node:test');
+const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
-const { loadController } = require('../support/documents');
+const { importApp } = require('../support/modules');
 
-const { context } = loadController();
-const { lastCardChips, penetrationInfo, advantageMeter, playerEdgeView, compositionEntries,
-  compositionWarningText } = context;
+let lastCardChips, penetrationInfo, advantageMeter, playerEdgeView, compositionEntries, compositionWarningText;
+before(async () => {
+  ({ lastCardChips, penetrationInfo, advantageMeter, playerEdgeView, compositionEntries, compositionWarningText } =
+    await importApp('shoe-status.js'));
+});
 
 const near = (actual, expected, message) =>
   assert.ok(Math.abs(actual - expected) < 1e-9, `${message}: ${actual} is not ${expected}`);
@@ -58,54 +60,54 @@ describe('penetration line', () => {
 });
 
 describe('shoe advantage meter', () => {
-  // [decks, cards seen, running count, ruleset, pointer %, text, colour]
+  // [decks, cards seen, running count, ruleset, pointer %, text, tone]
   const cases = [
-    [8, 0, 0, 's17', 44.41425, 'House Edge: 0.45%', '#ef4444'],
-    [6, 104, 10, 'h17', 57.640875, 'Player Edge: +0.61%', '#22c55e'],
-    [8, 208, -10, 's17', 28.78925, 'House Edge: 1.70%', '#ef4444'],
+    [8, 0, 0, 's17', 44.41425, 'House Edge: 0.45%', 'bad'],
+    [6, 104, 10, 'h17', 57.640875, 'Player Edge: +0.61%', 'good'],
+    [8, 208, -10, 's17', 28.78925, 'House Edge: 1.70%', 'bad'],
     // Thirteen or fewer cards left: decks left stays at 0.25.
-    [8, 410, 8, 's17', 100, 'Player Edge: +15.55%', '#22c55e'],
-    [8, 600, -8, 's17', 0, 'House Edge: 16.45%', '#ef4444'],
+    [8, 410, 8, 's17', 100, 'Player Edge: +15.55%', 'good'],
+    [8, 600, -8, 's17', 0, 'House Edge: 16.45%', 'bad'],
     // Each ruleset's starting value.
-    [6, 0, 0, 's17', 50 - 12.5 * 0.42622, 'House Edge: 0.43%', '#ef4444'],
-    [6, 0, 0, 'h17', 50 - 12.5 * 0.63873, 'House Edge: 0.64%', '#ef4444'],
-    [6, 0, 0, 'enhc_s17', 50 - 12.5 * 0.53727, 'House Edge: 0.54%', '#ef4444'],
-    [6, 0, 0, 'enhc_h17', 50 - 12.5 * 0.75015, 'House Edge: 0.75%', '#ef4444'],
-    [8, 0, 0, 'h17', 50 - 12.5 * 0.66083, 'House Edge: 0.66%', '#ef4444'],
-    [8, 0, 0, 'enhc_s17', 50 - 12.5 * 0.55853, 'House Edge: 0.56%', '#ef4444'],
-    [8, 0, 0, 'enhc_h17', 50 - 12.5 * 0.7721, 'House Edge: 0.77%', '#ef4444'],
+    [6, 0, 0, 's17', 50 - 12.5 * 0.42622, 'House Edge: 0.43%', 'bad'],
+    [6, 0, 0, 'h17', 50 - 12.5 * 0.63873, 'House Edge: 0.64%', 'bad'],
+    [6, 0, 0, 'enhc_s17', 50 - 12.5 * 0.53727, 'House Edge: 0.54%', 'bad'],
+    [6, 0, 0, 'enhc_h17', 50 - 12.5 * 0.75015, 'House Edge: 0.75%', 'bad'],
+    [8, 0, 0, 'h17', 50 - 12.5 * 0.66083, 'House Edge: 0.66%', 'bad'],
+    [8, 0, 0, 'enhc_s17', 50 - 12.5 * 0.55853, 'House Edge: 0.56%', 'bad'],
+    [8, 0, 0, 'enhc_h17', 50 - 12.5 * 0.7721, 'House Edge: 0.77%', 'bad'],
     // The system's own true count, halves included: 1.5 over 8 decks.
-    [8, 0, 1.5, 's17', 50 + 12.5 * (0.5 * 1.5 / 8 - 0.44686), 'House Edge: 0.35%', '#ef4444'],
+    [8, 0, 1.5, 's17', 50 + 12.5 * (0.5 * 1.5 / 8 - 0.44686), 'House Edge: 0.35%', 'bad'],
     // No entry for the deck count or the ruleset.
-    [4, 0, 0, 's17', 50, 'House Edge: N/A', '#888888'],
-    [4, 100, 30, 'h17', 50, 'House Edge: N/A', '#888888'],
-    [1, 0, 0, 's17', 50, 'House Edge: N/A', '#888888'],
-    [2, 0, -6, 'enhc_s17', 50, 'House Edge: N/A', '#888888'],
-    [8, 0, 0, 'h19', 50, 'House Edge: N/A', '#888888'],
-    [8, 0, 0, '', 50, 'House Edge: N/A', '#888888'],
+    [4, 0, 0, 's17', 50, 'House Edge: N/A', 'unknown'],
+    [4, 100, 30, 'h17', 50, 'House Edge: N/A', 'unknown'],
+    [1, 0, 0, 's17', 50, 'House Edge: N/A', 'unknown'],
+    [2, 0, -6, 'enhc_s17', 50, 'House Edge: N/A', 'unknown'],
+    [8, 0, 0, 'h19', 50, 'House Edge: N/A', 'unknown'],
+    [8, 0, 0, '', 50, 'House Edge: N/A', 'unknown'],
   ];
-  for (const [decks, seen, rc, ruleset, pointer, text, color] of cases) {
+  for (const [decks, seen, rc, ruleset, pointer, text, tone] of cases) {
     test(`${decks} decks, ${seen} seen, running count ${rc}, ${JSON.stringify(ruleset)}`, () => {
       const meter = advantageMeter(decks, seen, rc, ruleset);
       near(meter.pointer, pointer, 'pointer');
-      assert.deepEqual([meter.text, meter.color], [text, color]);
+      assert.deepEqual([meter.text, meter.tone], [text, tone]);
     });
   }
 
-  // [player edge, text, colour]
+  // [player edge, text, tone: the style rules colour bad red, good green, even yellow]
   const edges = [
-    [0, 'Even: 0.00%', '#eab308'],
-    [-0, 'Even: 0.00%', '#eab308'],
-    [-0.004, 'House Edge: 0.00%', '#ef4444'],
-    [0.004, 'Player Edge: +0.00%', '#22c55e'],
-    [-0.005, 'House Edge: 0.01%', '#ef4444'],
-    [0.125, 'Player Edge: +0.13%', '#22c55e'],
-    [-0.125, 'House Edge: 0.13%', '#ef4444'],
-    [-1.69686, 'House Edge: 1.70%', '#ef4444'],
+    [0, 'Even: 0.00%', 'even'],
+    [-0, 'Even: 0.00%', 'even'],
+    [-0.004, 'House Edge: 0.00%', 'bad'],
+    [0.004, 'Player Edge: +0.00%', 'good'],
+    [-0.005, 'House Edge: 0.01%', 'bad'],
+    [0.125, 'Player Edge: +0.13%', 'good'],
+    [-0.125, 'House Edge: 0.13%', 'bad'],
+    [-1.69686, 'House Edge: 1.70%', 'bad'],
   ];
-  for (const [edge, text, color] of edges) {
+  for (const [edge, text, tone] of edges) {
     test(`player edge ${Object.is(edge, -0) ? '-0' : edge} reads ${text}`, () => {
-      assert.deepEqual({ ...playerEdgeView(edge) }, { text, color });
+      assert.deepEqual({ ...playerEdgeView(edge) }, { text, tone });
     });
   }
 });
@@ -128,10 +130,10 @@ describe('shoe advantage meter under each counting system', () => {
     test(`${system}: ${text}, from the count the bet follows`, () => {
       const meter = advantageMeter(8, 24, rc, 's17', system);
       assert.ok(Math.abs(meter.pointer - pointer) < 1e-5, `pointer at ${meter.pointer}%, not ${pointer}%`);
-      assert.deepEqual([meter.text, meter.color], [text, '#22c55e']);
+      assert.deepEqual([meter.text, meter.tone], [text, 'good']);
       // The bet's count for the same cards.
-      const tc = context.QuorvelCount.trueCount(rc, 8, 24);
-      assert.ok(Math.abs(context.QuorvelCount.hiloEquivalentTC(tc, system) - normTc) < 1e-5);
+      const tc = globalThis.QuorvelCount.trueCount(rc, 8, 24);
+      assert.ok(Math.abs(globalThis.QuorvelCount.hiloEquivalentTC(tc, system) - normTc) < 1e-5);
     });
   }
 

@@ -1,10 +1,11 @@
 'use strict';
 // The training engine as it ships: judging, recording and accuracy alone, and
-// question generation with the main controller's basic action behind it. The
-// random source is pinned by giving the document's context its own Math.
-const { describe, test } = require('node:test');
+// question generation with the page's basic action behind it. The random
+// source is pinned by giving the document's context its own Math.
+const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
-const { loadEngine, loadController } = require('../support/documents');
+const { loadEngine } = require('../support/documents');
+const { importApp } = require('../support/modules');
 const { seededRandom, scriptedRandom, countingRandom, mathWith } = require('../support/random');
 
 const { QuorvelTraining: training } = loadEngine('training-engine');
@@ -18,11 +19,18 @@ const NAMES = { H: 'Hit', S: 'Stand', D: 'Double', P: 'Split' };
 const plain = (value) => structuredClone(value);
 const parseHands = (text) => text.split(', ').map((hand) => hand.split('-'));
 
+// The page's basic action, which it publishes as QuorvelGetBasicAction.
+let getBasicAction;
+before(async () => {
+  ({ getBasicAction } = await importApp('strategy.js'));
+});
+
 // The engine's own context, with a stand-in practice-type control and random
-// source; `withStrategy` adds the whole main controller, whose basic action
-// gives the correct answers.
+// source; `withStrategy` publishes the page's basic action there, which gives
+// the correct answers.
 function drillContext({ random, practice, withStrategy = true } = {}) {
-  const context = withStrategy ? loadController().context : loadEngine('training-engine');
+  const context = loadEngine('training-engine');
+  if (withStrategy) context.QuorvelGetBasicAction = getBasicAction;
   if (random) context.Math = mathWith(random);
   if (practice) context.document = { getElementById: (id) => (id === 'trainingType' ? practice : null) };
   return context;

@@ -1,12 +1,15 @@
 'use strict';
-// The training panel's text forms, from the main document's controller as it
-// ships: the score line, the verdicts and the mistake review.
-const { describe, test } = require('node:test');
+// The training panel's text forms: the score line, the verdicts and the
+// mistake review.
+const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
-const { loadController } = require('../support/documents');
+const { importApp } = require('../support/modules');
 
-const { context } = loadController();
-const { trainingScoreText, trainingAccuracyText, trainingVerdictText, mistakeSummaryText, mistakeEntryLines } = context;
+let trainingScoreText, trainingAccuracyText, trainingVerdictText, mistakeSummaryText, mistakeEntryLines;
+before(async () => {
+  ({ trainingScoreText, trainingAccuracyText, trainingVerdictText, mistakeSummaryText, mistakeEntryLines } =
+    await importApp('training-panel.js'));
+});
 
 describe('score line', () => {
   test('right answers over answers given', () => {

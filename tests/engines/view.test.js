@@ -1,19 +1,26 @@
 'use strict';
-// The render cycle's order, the count figures' forms and colours, the card
-// grids' tag lines and the hand-tab totals, from the controller that ships.
-const { describe, test } = require('node:test');
+// The count figures' forms and tones, the card grids' tag lines, the hand-tab
+// totals and the split offer. (The render cycle's order is checked on the
+// page, in the browser tests of the live table.)
+const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
-const { loadController } = require('../support/documents');
+const { importApp } = require('../support/modules');
 
-const plain = (value) => JSON.parse(JSON.stringify(value));
-const RED = '#f87171';
-const GREEN = '#22c55e';
-const TEXT = '#e2e8f0';
+let countFigures, cardButtonSpecs, handTabTotal, canSplitHands;
+before(async () => {
+  ({ countFigures, cardButtonSpecs, handTabTotal } = await importApp('table-view.js'));
+  ({ canSplitHands } = await importApp('session.js'));
+});
+
+// Tones: the style rules colour bad light red, good green, neutral in the
+// text colour (the browser tests read the colours).
+const RED = 'bad';
+const GREEN = 'good';
+const TEXT = 'neutral';
 
 describe('count figures', () => {
-  const { context } = loadController();
 
-  // [runningCount, cardsSeen, trueCount, decksRemaining, run text, run colour, true text, true colour, seen, decks]
+  // [runningCount, cardsSeen, trueCount, decksRemaining, run text, run tone, true text, true tone, seen, decks]
   const cases = [
     [0, 0, 0, 8, '0', TEXT, '0.0', TEXT, '0', '8.0'],
     [2, 41, 2 / (375 / 52), 375 / 52, '2', TEXT, '0.3', TEXT, '41', '7.2'],
@@ -29,9 +36,9 @@ describe('count figures', () => {
   ];
   for (const [rc, seen, tc, decks, runText, runColor, tcText, tcColor, seenText, decksText] of cases) {
     test(`running ${rc}, seen ${seen}, true ${tc}, decks ${decks}`, () => {
-      assert.deepEqual(plain(context.countFigures(rc, seen, tc, decks)), {
-        runningCount: { text: runText, color: runColor },
-        trueCount: { text: tcText, color: tcColor },
+      assert.deepEqual(countFigures(rc, seen, tc, decks), {
+        runningCount: { text: runText, tone: runColor },
+        trueCount: { text: tcText, tone: tcColor },
         cardsSeen: { text: seenText },
         decksRemaining: { text: decksText },
       });
@@ -40,7 +47,6 @@ describe('count figures', () => {
 });
 
 describe('card grids', () => {
-  const { context } = loadController();
   const LABELS = ['2', '3', '4', '5', '6', '7', '8', '9', '10-K', 'A'];
   const GROUPS = ['low', 'low', 'low', 'low', 'low', 'mid', 'mid', 'mid', 'high', 'high'].map((g) => `rank-${g}`);
 
@@ -56,7 +62,7 @@ describe('card grids', () => {
   ];
   for (const [system, tags] of cases) {
     test(`${system}: ten buttons in card order with their labels, groups and tags`, () => {
-      const specs = plain(context.cardButtonSpecs(system));
+      const specs = cardButtonSpecs(system);
       assert.deepEqual(specs.map((s) => s.card), ['2', '3', '4', '5', '6', '7', '8', '9', '10', 'A']);
       assert.deepEqual(specs.map((s) => s.label), LABELS);
       assert.deepEqual(specs.map((s) => s.group), GROUPS);
@@ -66,7 +72,6 @@ describe('card grids', () => {
 });
 
 describe('hand tabs and split offer', () => {
-  const { context } = loadController();
   const hand = (text) => (text === '' ? [] : text.split(','));
 
   // [hand, tab total]
@@ -80,7 +85,7 @@ describe('hand tabs and split offer', () => {
   ];
   for (const [cards, text] of totals) {
     test(`tab total of [${cards}] is ${text}`, () => {
-      assert.equal(context.handTabTotal(hand(cards)), text);
+      assert.equal(handTabTotal(hand(cards)), text);
     });
   }
 
@@ -98,56 +103,7 @@ describe('hand tabs and split offer', () => {
   ];
   for (const [hands, offered] of splits) {
     test(`hands ${JSON.stringify(hands)}: split ${offered ? 'offered' : 'not offered'}`, () => {
-      assert.equal(context.canSplitHands(hands.map(hand)), offered);
+      assert.equal(canSplitHands(hands.map(hand)), offered);
     });
   }
-});
-
-describe('render cycle', () => {
-  test('runs its eleven steps in order, then the EV row; the panel calls with the unrounded true count', () => {
-    const { context, get } = loadController();
-    const calls = [];
-    const steps = [
-      'renderStrategyStatus',
-      'renderCountFigures',
-      'updateDeviationCalls',
-      'renderBetGuidance',
-      'renderPenetration',
-      'renderCompositionCheck',
-      'renderLastCards',
-      'renderHandTabs',
-      'renderSplitButton',
-      'renderHandTotals',
-      'renderRoundResult',
-      'renderSuggestedPlay',
-      'renderEvRow',
-    ];
-    for (const name of steps) context[name] = (...args) => calls.push([name, ...args]);
-    context.renderChipsOf = (container, hand) => calls.push(['renderChipsOf', JSON.stringify(hand)]);
-    context.tableView = () => ({ myHandChips: 'mine', dealerHandChips: 'dealer' });
-
-    const state = get('state');
-    Object.assign(state, { runningCount: 2, cardsSeen: 41, myHands: [['10', '6']], dealerHand: ['10'] });
-    context.render();
-
-    assert.deepEqual(calls.map((call) => call[0]), [
-      'renderStrategyStatus',
-      'renderCountFigures',
-      'updateDeviationCalls',
-      'renderBetGuidance',
-      'renderPenetration',
-      'renderCompositionCheck',
-      'renderLastCards',
-      'renderHandTabs',
-      'renderSplitButton',
-      'renderChipsOf',
-      'renderChipsOf',
-      'renderHandTotals',
-      'renderRoundResult',
-      'renderSuggestedPlay',
-      'renderEvRow',
-    ]);
-    assert.equal(calls[2][1], 2 / (375 / 52), 'updateDeviationCalls gets trueCount()');
-    assert.deepEqual(calls.slice(9, 11).map((call) => call[1]), ['["10","6"]', '["10"]'], 'active hand chips, then the dealer\'s');
-  });
 });

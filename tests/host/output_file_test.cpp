@@ -113,9 +113,10 @@ TEST_F(OutputFile, AFolderThatCannotBeMadeFails) {
 // no output to be compiled into the host; with room it packs.
 TEST_F(OutputFile, ThePackerFailsWhenItsOutputCannotBeWritten) {
     const std::string command = std::string(QUORVEL_PACKER) + " --source-dir " +
-                                QUORVEL_FRONTEND_DIR + " --site-dir " + (dir / "site").string() +
-                                " --output " + (dir / "packed.cpp").string() +
-                                " index.html count-engine.js 2>" + (dir / "stderr").string();
+                                QUORVEL_FRONTEND_DIR + " --bundle-dir " + QUORVEL_BUNDLE_DIR +
+                                " --site-dir " + (dir / "site").string() + " --output " +
+                                (dir / "packed.cpp").string() + " index.html count-engine.js 2>" +
+                                (dir / "stderr").string();
     const int full = std::system(("trap '' XFSZ; ulimit -f 16; exec " + command).c_str());
     ASSERT_TRUE(WIFEXITED(full)) << "status " << full;
     EXPECT_EQ(WEXITSTATUS(full), 1);

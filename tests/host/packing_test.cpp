@@ -48,12 +48,18 @@ TEST(Base64, PadsLikeTheStandardAlphabet) {
 
 class MainDocumentAssembly : public ::testing::Test {
   protected:
-    std::map<std::string, std::string> files = {
-        {"app/a.js", "var a = 1;\n"},
+    // Styles are read from the sources, scripts from the bundles of the
+    // modules the markers name: two folders that may hold the same names.
+    std::map<std::string, std::string> sources = {
+        {"app/a.js", "import './b.js';\n"},
         {"style/s.css", "body { color: red; }\n"},
     };
-    SourceReader reader() {
-        return [this](const std::string& name) -> std::optional<std::string> {
+    std::map<std::string, std::string> bundles = {
+        {"app/a.js", "var a = 1;\n"},
+        {"style/s.css", "bundles hold no styles"},
+    };
+    static SourceReader reader(const std::map<std::string, std::string>& files) {
+        return [&files](const std::string& name) -> std::optional<std::string> {
             auto it = files.find(name);
             if (it == files.end()) {
                 return std::nullopt;
@@ -63,7 +69,7 @@ class MainDocumentAssembly : public ::testing::Test {
     }
     std::optional<std::string> assemble(const std::string& text) {
         error.clear();
-        return assembleMainDocument(text, reader(), &error);
+        return assembleMainDocument(text, reader(sources), reader(bundles), &error);
     }
     std::string error;
 };
@@ -94,7 +100,7 @@ TEST_F(MainDocumentAssembly, InlinesSourcesAndPinsThemInThePolicy) {
 }
 
 TEST_F(MainDocumentAssembly, RefusesWhatWouldBreakThePage) {
-    files["app/bad.js"] = "x = '</SCRIPT>';";
+    bundles["app/bad.js"] = "x = '</SCRIPT>';";
     const std::map<std::string, std::string> cases = {
         {"<!-- @content-security-policy --><script data-inline=\"app/none.js\"></script>",
          "cannot read inline source app/none.js"},
@@ -113,20 +119,24 @@ TEST_F(MainDocumentAssembly, RefusesWhatWouldBreakThePage) {
     }
 }
 
-// The shipped main document is the template with its sources inlined.
+// The shipped main document is the template with its styles and the bundle of
+// its script inlined.
 TEST(ShippedMainDocument, IsTheAssembledTemplate) {
-    const std::string frontend = QUORVEL_FRONTEND_DIR;
-    auto read = [&](const std::string& name) -> std::optional<std::string> {
-        std::ifstream in(frontend + "/" + name, std::ios::binary);
-        if (!in) {
-            return std::nullopt;
-        }
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
-        return buffer.str();
+    auto readFrom = [](const std::string& dir) {
+        return [dir](const std::string& name) -> std::optional<std::string> {
+            std::ifstream in(dir + "/" + name, std::ios::binary);
+            if (!in) {
+                return std::nullopt;
+            }
+            std::ostringstream buffer;
+            buffer << in.rdbuf();
+            return buffer.str();
+        };
     };
+    const auto read = readFrom(QUORVEL_FRONTEND_DIR);
     std::string error;
-    const auto assembled = assembleMainDocument(*read("index.html"), read, &error);
+    const auto assembled =
+        assembleMainDocument(*read("index.html"), read, readFrom(QUORVEL_BUNDLE_DIR), &error);
     ASSERT_TRUE(assembled.has_value()) << error;
     std::ifstream in(std::string(QUORVEL_SITE_DIR) + "/index.html", std::ios::binary);
     std::ostringstream site;

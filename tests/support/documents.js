@@ -1,7 +1,8 @@
 'use strict';
-// Loads the user-interface documents exactly as the build packs them: from the
-// build tree's site folder (QUORVEL_SITE_DIR, default build/site), each document
-// evaluated as a classic script in a fresh context, the way the page evaluates it.
+// Reads the user-interface documents exactly as the build packs them: from the
+// build tree's site folder (QUORVEL_SITE_DIR, default build/site); an engine
+// document is evaluated as a classic script in a fresh context, the way the
+// page evaluates it. (The page's own modules are imported by modules.js.)
 const fs = require('node:fs');
 const path = require('node:path');
 const vm = require('node:vm');
@@ -54,25 +55,20 @@ function inlineScripts() {
   return scripts;
 }
 
-// A fresh context with every engine and every controller script of the main
-// document evaluated in page order, without a DOM. Controller scripts must not
-// touch the DOM at load; the start-up script only runs when a document exists.
-// Returns the context; lexical top-level names are reachable with get(name).
-function loadController() {
-  const context = freshContext();
-  context.window = context;
-  for (const name of ENGINE_ORDER) loadEngine(name, context);
-  for (const { source, code } of inlineScripts()) evaluate(context, code, source);
-  const get = (expr) => vm.runInContext(expr, context);
-  return { context, get };
+// A file the build made on the way to the documents, by its path under the
+// build tree's bundle folder (QUORVEL_BUILD_DIR, default build): the EV
+// worker's script, which the page carries as text, is "ev-worker.txt".
+function readBundle(name) {
+  const buildDir = process.env.QUORVEL_BUILD_DIR || path.join(repoRoot, 'build');
+  return fs.readFileSync(path.join(buildDir, 'generated', 'bundles', name), 'utf8');
 }
 
 module.exports = {
   ENGINE_ORDER,
+  readBundle,
   repoRoot,
   siteDir,
   readDocument,
   loadEngine,
   inlineScripts,
-  loadController,
 };

@@ -14,14 +14,28 @@ function colorOf(page, selector) {
   return page.evaluate((s) => getComputedStyle(document.querySelector(s)).color, selector);
 }
 
-// Settings as the settings panel changes them: the shoe goes on, the plays
-// panel shows the current ruleset's thresholds and the view is redrawn.
-function setSettings(page, fields) {
-  return page.evaluate((f) => {
-    Object.assign(state, f);
-    refreshDeviationThresholdInputs();
-    render();
-  }, fields);
+// Settings as the user changes them: the settings panel opened, each control
+// set in turn, the panel closed; the bet unit in the main view's bet field.
+// Fields are named as in the session: numDecks, system, ruleset, dasAllowed,
+// penetrationPct, currency, baseUnit. A new counting system starts a fresh
+// shoe, as it does for the user.
+async function setSettings(page, fields) {
+  const panel = {
+    numDecks: (v) => page.selectOption('#numDecks', String(v)),
+    system: (v) => page.selectOption('#countSystem', v),
+    ruleset: (v) => page.selectOption('#rulesetInput', v),
+    dasAllowed: (v) => page.selectOption('#dasInput', v ? 'yes' : 'no'),
+    penetrationPct: (v) => page.fill('#penetrationInput', String(v)),
+    currency: (v) => page.selectOption('#currencyInput', v),
+  };
+  const inPanel = Object.keys(fields).filter((name) => name !== 'baseUnit');
+  for (const name of inPanel) if (!panel[name]) throw new Error(`no settings control for ${name}`);
+  if (inPanel.length > 0) {
+    await page.click('#settingsToggle');
+    for (const name of inPanel) await panel[name](fields[name]);
+    await page.click('#closeSettingsBtn');
+  }
+  if ('baseUnit' in fields) await page.fill('#betInput', String(fields.baseUnit));
 }
 
 // Makes the engine draw exactly these questions next, given as

@@ -88,20 +88,16 @@ describe('Suggested Play box', () => {
 
   test('the header carries the ruleset label and the DAS tag', async () => {
     const page = await session.openPage();
-    // [ruleset, dasAllowed, label]
+    // [ruleset, dasAllowed, label]; a ruleset key outside the four, which the
+    // page cannot hold, is the node tests' case.
     const cases = [
       ['h17', true, '(H17)'],
       ['s17', false, '(S17 · No DAS)'],
       ['enhc_h17', false, '(ENHC · H17 · No DAS)'],
       ['enhc_s17', true, '(ENHC · S17)'],
-      ['h19', true, ''],
     ];
     for (const [ruleset, dasAllowed, label] of cases) {
-      await page.evaluate(([r, d]) => {
-        state.ruleset = r;
-        state.dasAllowed = d;
-        render();
-      }, [ruleset, dasAllowed]);
+      await setSettings(page, { ruleset, dasAllowed });
       assert.equal((await advisorBox(page)).rulesetLabel, label, `${ruleset} das=${dasAllowed}`);
     }
   });

@@ -90,13 +90,9 @@ describe('count-based plays panel', () => {
     await setSettings(page, { ruleset: 's17' });
     assert.equal(await page.inputValue(field('16v10')), '2.5');
     assert.equal(await page.inputValue(field('11vA')), '1');
-    const columns = await page.evaluate(() => ({
-      row16v10: { ...deviations.find((d) => d.id === '16v10').threshold },
-      row11vA: { ...deviations.find((d) => d.id === '11vA').threshold },
-    }));
-    assert.deepEqual(columns, {
-      row16v10: { s17: 2.5, h17: 0, enhc_s17: 0, enhc_h17: 0 },
-      row11vA: { s17: 1, h17: 5, enhc_s17: 99, enhc_h17: 99 },
+    assert.deepEqual(await columns(page, '16v10', '11vA'), {
+      '16v10': { s17: '2.5', h17: '0', enhc_s17: '0', enhc_h17: '0' },
+      '11vA': { s17: '1', h17: '5', enhc_s17: '99', enhc_h17: '99' },
     });
 
     await page.click('#restoreDeviationDefaultsBtn');
@@ -104,8 +100,7 @@ describe('count-based plays panel', () => {
     assert.deepEqual(await calls(page, '16v10'), [['Stand', 'dev-call action-stand']]);
     await setSettings(page, { ruleset: 'h17' });
     assert.equal(await page.inputValue(field('11vA')), '-1');
-    assert.deepEqual(await page.evaluate(() => ({ ...deviations.find((d) => d.id === '11vA').threshold })),
-      { s17: 1, h17: -1, enhc_s17: 99, enhc_h17: 99 });
+    assert.deepEqual(await columns(page, '11vA'), { '11vA': { s17: '1', h17: '-1', enhc_s17: '99', enhc_h17: '99' } });
 
     // Later edits never reach the defaults.
     await page.fill(field('11vA'), '7');
@@ -170,6 +165,7 @@ describe('count-based plays panel', () => {
     await page.keyboard.press('ArrowUp');
     assert.equal(await page.inputValue(field('9v7')), '0.5');
     assert.equal(await threshold(page, '9v7'), 0.5);
+    await page.focus(field('9v7'));
     await page.keyboard.press('ArrowDown');
     await page.keyboard.press('ArrowDown');
     assert.equal(await threshold(page, '9v7'), -0.5);
@@ -338,18 +334,32 @@ function calls(page, ...ids) {
   }), ids);
 }
 
-function threshold(page, id) {
-  return page.evaluate((rowId) => thresholdFor(deviations.find((d) => d.id === rowId), state.ruleset), id);
+// A row's threshold as the table holds it for the S17 column, the one these
+// tests edit: the fields are written from the table when the ruleset changes,
+// so it shows after a change to H17 and back.
+async function threshold(page, id) {
+  await setSettings(page, { ruleset: 'h17' });
+  await setSettings(page, { ruleset: 's17' });
+  return Number(await page.inputValue(field(id)));
+}
+
+// Each row's four columns, by the fields under each ruleset in turn; the
+// panel is left on the ruleset it showed.
+async function columns(page, ...ids) {
+  const shown = await page.inputValue('#rulesetInput');
+  const table = {};
+  for (const id of ids) table[id] = {};
+  for (const ruleset of ['s17', 'h17', 'enhc_s17', 'enhc_h17']) {
+    await setSettings(page, { ruleset });
+    for (const id of ids) table[id][ruleset] = await page.inputValue(field(id));
+  }
+  await setSettings(page, { ruleset: shown });
+  return table;
 }
 
 // A change of counting system starts a fresh shoe with new card grids.
 function changeSystem(page, system) {
-  return page.evaluate((s) => {
-    state.system = s;
-    resetShoe();
-    buildCardGrids();
-    render();
-  }, system);
+  return setSettings(page, { system });
 }
 
 async function activateSixteenAgainstTen(page) {

@@ -5,7 +5,7 @@
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { useBrowser } = require('../support/browser');
-const { ENGINE_ORDER } = require('../support/documents');
+const { ENGINE_ORDER, inlineScripts } = require('../support/documents');
 
 const session = useBrowser();
 
@@ -42,8 +42,50 @@ test('each engine publishes its one interface object, frozen; the controller pub
     }, INTERFACES[name]);
     assert.deepEqual(published, { type: 'object', frozen: true }, `${name} publishes ${INTERFACES[name]}`);
   }
-  assert.equal(await page.evaluate(() => typeof window.QuorvelGetBasicAction), 'function');
+  // The basic action itself: its record for a hard total and for a pair.
+  const basic = await page.evaluate(() => [
+    QuorvelGetBasicAction(['10', '6'], '10', 's17', true),
+    QuorvelGetBasicAction(['8', '8'], 'A', 'enhc_s17', true),
+  ]);
+  assert.deepEqual(basic, [{ code: 'H', basis: 'hard', total: 16 }, { code: 'H', basis: 'pair', rank: '8' }]);
   assert.deepEqual(page.errors, []);
+});
+
+test('the page adds no global names of its own beyond the engines\' and the basic action', async () => {
+  const page = await session.openPage({ storage: { quorvel_show_ev: 'true' } });
+  // In use: cards, a split, the EV row's worker, the drill, every overlay.
+  for (const [grid, card] of [['my', '8'], ['dealer', '6'], ['my', '8'], ['other', 'A']]) {
+    await page.click(`#${grid}CardButtons .card-btn[data-card="${card}"]`);
+  }
+  await page.click('#splitBtn');
+  await page.waitForFunction(() => !document.getElementById('evRow').classList.contains('ev-pending'), null, { timeout: 30000 })
+    .catch((error) => {
+      throw new Error(`the EV row did not get its values within 30 s: ${error.message}`);
+    });
+  for (const [open, close] of [['#helpToggle', '#closeHelpBtn'], ['#settingsToggle', '#closeSettingsBtn'], ['#resetBtn', '#startGameBtn'],
+    ['#trainingBtn', '#trainingExitBtn']]) {
+    await page.click(open);
+    await page.click(close);
+  }
+  const ownNames = () => page.evaluate(() => Object.getOwnPropertyNames(window).sort());
+  const inUse = await ownNames();
+  // The same browser's window on an empty document of the same origin.
+  await page.goto(`${session.url}/blank-between-tests`);
+  const empty = new Set(await ownNames());
+  assert.deepEqual(inUse.filter((name) => !empty.has(name)), [
+    'QuorvelAdvantage', 'QuorvelCount', 'QuorvelGetBasicAction', 'QuorvelRules', 'QuorvelStrategy', 'QuorvelTraining',
+  ]);
+  assert.deepEqual(page.errors, []);
+});
+
+test('the page\'s own script is one function run at once: it declares nothing in the global scope', () => {
+  const scripts = inlineScripts();
+  assert.deepEqual(scripts.map((script) => script.source), ['app/boot.js']);
+  assert.match(scripts[0].code, /^'use strict';\n\(\(\) => \{\n[\s\S]*\n\}\)\(\);\n$/);
+  // Nothing after the function's end at the outermost level: every line
+  // between its first and last is indented.
+  const body = scripts[0].code.split('\n').slice(2, -2);
+  assert.deepEqual(body.filter((line) => line !== '' && !line.startsWith('  ')), []);
 });
 
 test('inline code runs only by its hashes: injected script and eval are refused', async () => {

@@ -4,10 +4,11 @@
 // position, the best option's mark and the line where it differs from the
 // Suggested Play, and a burst of taps that ends on the last position's values
 // without ever showing an older position's values as current.
-const { describe, test } = require('node:test');
+const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const { useBrowser, waitForReady } = require('../support/browser');
-const { loadController, loadEngine } = require('../support/documents');
+const { loadEngine } = require('../support/documents');
+const { importApp } = require('../support/modules');
 const { tap } = require('../support/table');
 
 const session = useBrowser();
@@ -16,9 +17,12 @@ const ENTRY_IDS = ['evStand', 'evHit', 'evDouble', 'evSplit'];
 const DASH = '\u2014';
 
 // The engine's own values, worked out here with an engine document of this
-// process, and the controller's text form for them.
+// process, and the page's text form for them.
 const engine = loadEngine('advantage-engine').QuorvelAdvantage;
-const { formatEvPercent } = loadController().context;
+let formatEvPercent;
+before(async () => {
+  ({ formatEvPercent } = await importApp('ev-figures.js'));
+});
 const CARDS = ['2', '3', '4', '5', '6', '7', '8', '9', '10', 'A'];
 
 function tallies(cards) {
@@ -86,17 +90,22 @@ async function settled(page, timeout = 30000) {
   return readRow(page);
 }
 
-// The position on the page's table, as the worker is asked about it.
-function position(page) {
-  return page.evaluate(() => ({
-    hand: state.myHands[state.activeHandIndex].slice(),
-    upcard: state.dealerHand[0],
-    rankCounts: Object.assign({}, state.rankCounts),
-    numDecks: state.numDecks,
-    ruleset: state.ruleset,
-    dasAllowed: state.dasAllowed,
-    open: evOpenOptions(state),
+// Two cards that are no pair on an unsplit round: all but the split open.
+const OPEN_NO_SPLIT = { stand: true, hit: true, double: true, split: false };
+
+// The position on the page's table, as the worker is asked about it: the
+// active hand and the up-card as the main view shows them, every card entered
+// (the test's own record of its taps, `seen`, checked against "Seen"), and
+// the rules and the options open that the test knows it set up.
+async function position(page, { seen, open = OPEN_NO_SPLIT, ruleset = 's17', dasAllowed = true, numDecks = 8 }) {
+  const shown = await page.evaluate(() => ({
+    hand: [...document.querySelectorAll('#myHandChips .chip:not(.no-cards)')].map((chip) => chip.textContent),
+    upcard: document.querySelector('#dealerHandChips .chip:not(.no-cards)').textContent,
+    cardsSeen: document.getElementById('cardsSeen').textContent,
   }));
+  assert.equal(shown.cardsSeen, String(seen.length), 'the test recorded every card entered');
+  const card = (label) => (label === '10-K' ? '10' : label);
+  return { hand: shown.hand.map(card), upcard: card(shown.upcard), rankCounts: tallies(seen), numDecks, ruleset, dasAllowed, open };
 }
 
 async function openSettings(page) {
@@ -136,7 +145,7 @@ describe('switching the row on and off', () => {
     await page.click('#closeSettingsBtn');
     const shown = await settled(page);
     assert.equal(shown.hidden, false);
-    assert.deepEqual(shown.entries, entryTexts(engineValues(await position(page))));
+    assert.deepEqual(shown.entries, entryTexts(engineValues(await position(page, { seen: ['10', '6', '9'] }))));
 
     await page.reload();
     await waitForReady(page);
@@ -204,7 +213,9 @@ describe('the values', () => {
     await tap(page, 'mine', '2');
     const three = await settled(page);
     assert.deepEqual(three.entries.slice(2), [`Double ${DASH}`, `Split ${DASH}`]);
-    assert.deepEqual(three.entries, entryTexts(engineValues(await position(page))));
+    const threeCards = { stand: true, hit: true, double: false, split: false };
+    assert.deepEqual(three.entries, entryTexts(engineValues(await position(page,
+      { seen: ['5', '9', 'A', '2', '10', '10', '6', '2'], open: threeCards }))));
     assert.deepEqual(page.errors, []);
   });
 
@@ -228,7 +239,9 @@ describe('the values', () => {
     await tap(page, 'mine', '3');
     const split = await settled(page);
     assert.deepEqual(split.entries.slice(2), [`Double ${DASH}`, `Split ${DASH}`]);
-    assert.deepEqual(split.entries, entryTexts(engineValues(await position(page))));
+    const splitHandNoDas = { stand: true, hit: true, double: false, split: false };
+    assert.deepEqual(split.entries, entryTexts(engineValues(await position(page,
+      { seen: ['8', '8', '6', '3'], open: splitHandNoDas, ruleset: 'h17', dasAllowed: false }))));
     assert.deepEqual(page.errors, []);
   });
 
@@ -256,7 +269,7 @@ describe('the best option', () => {
     await tap(page, 'mine', '10', '6');
     await tap(page, 'dealer', '10');
     const row = await settled(page);
-    const values = engineValues(await position(page));
+    const values = engineValues(await position(page, { seen: ['5', '10', '6', '10'] }));
     assert.ok(values.hit > values.stand);
     assert.equal(await page.textContent('#advisorAction'), 'Stand');
     assert.deepEqual(row.best, ['evHit']);
@@ -318,28 +331,28 @@ describe('one answer on every panel', () => {
 
 describe('a tap never waits, and never sees an older position\'s values', () => {
   // Records, each time the row stops being dimmed, what it shows and the
-  // position on the table at that moment.
+  // cards the burst has tapped by then (window.burstTapped, kept by the burst
+  // itself), from which the position on the table at that moment follows.
   function recordSettledRows(page) {
     return page.evaluate((ids) => {
       window.settledRows = [];
+      window.burstTapped = [];
       const row = document.getElementById('evRow');
       new MutationObserver(() => {
         if (row.classList.contains('ev-pending') || row.hidden) return;
         window.settledRows.push({
           entries: ids.map((id) => document.getElementById(id).textContent),
-          position: {
-            hand: state.myHands[state.activeHandIndex].slice(),
-            upcard: state.dealerHand[0],
-            rankCounts: Object.assign({}, state.rankCounts),
-            numDecks: state.numDecks,
-            ruleset: state.ruleset,
-            dasAllowed: state.dasAllowed,
-            open: evOpenOptions(state),
-          },
+          tapped: window.burstTapped.slice(),
         });
       }).observe(row, { subtree: true, childList: true, characterData: true, attributes: true });
     }, ENTRY_IDS);
   }
+
+  // Each burst taps other players' cards onto a two-card hand and an up-card.
+  const burstPosition = (hand, upcard, tapped) => ({
+    hand, upcard, rankCounts: tallies([...hand, upcard, ...tapped]), numDecks: 8, ruleset: 's17', dasAllowed: true,
+    open: OPEN_NO_SPLIT,
+  });
 
   const BURST = ['2', '7', 'A', '10', '5', '3', '9', '10', '4', '6', '8', 'A', '10', '2', '5', '7', '3', '10', '9', '6'];
 
@@ -352,6 +365,7 @@ describe('a tap never waits, and never sees an older position\'s values', () => 
     const dimmed = await page.evaluate((cards) => {
       const seen = [];
       for (const card of cards) {
+        window.burstTapped.push(card);
         document.querySelector(`#otherCardButtons .card-btn[data-card="${card}"]`).click();
         seen.push(document.getElementById('evRow').classList.contains('ev-pending'));
       }
@@ -359,11 +373,12 @@ describe('a tap never waits, and never sees an older position\'s values', () => 
     }, BURST);
     assert.deepEqual(dimmed, BURST.map(() => true), 'each tap leaves the row dimmed until its values come');
     const row = await settled(page);
-    const last = await position(page);
+    const last = await position(page, { seen: ['10', '2', '2', ...BURST] });
+    assert.deepEqual(last, burstPosition(['10', '2'], '2', BURST));
     assert.deepEqual(row.entries, entryTexts(engineValues(last)));
     const shown = await page.evaluate(() => window.settledRows);
     assert.ok(shown.length >= 1);
-    for (const snapshot of shown) assert.deepEqual(snapshot, { entries: row.entries, position: last });
+    for (const snapshot of shown) assert.deepEqual(snapshot, { entries: row.entries, tapped: BURST });
     assert.deepEqual(page.errors, []);
   });
 
@@ -376,17 +391,18 @@ describe('a tap never waits, and never sees an older position\'s values', () => 
     await page.evaluate(async (cards) => {
       const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
       for (const card of cards) {
+        window.burstTapped.push(card);
         document.querySelector(`#otherCardButtons .card-btn[data-card="${card}"]`).click();
         await frame();
       }
     }, BURST);
     const row = await settled(page);
-    assert.deepEqual(row.entries, entryTexts(engineValues(await position(page))));
+    assert.deepEqual(row.entries, entryTexts(engineValues(await position(page, { seen: ['9', '3', '3', ...BURST] }))));
     const shown = await page.evaluate(() => window.settledRows);
     assert.ok(shown.length >= 1);
     for (const snapshot of shown) {
-      assert.deepEqual(snapshot.entries, entryTexts(engineValues(snapshot.position)),
-        `shown with ${JSON.stringify(snapshot.position.rankCounts)}`);
+      assert.deepEqual(snapshot.entries, entryTexts(engineValues(burstPosition(['9', '3'], '3', snapshot.tapped))),
+        `shown after ${snapshot.tapped.length} of the burst's taps`);
     }
     assert.deepEqual(page.errors, []);
   });

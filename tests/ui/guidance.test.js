@@ -22,10 +22,7 @@ describe('strategy status line', () => {
       ['wonghalves', 's17', false, 'Wong Halves · S17 · No DAS · Index ×1.05'],
     ];
     for (const [system, ruleset, dasAllowed, line] of cases) {
-      await page.evaluate((f) => {
-        Object.assign(state, f);
-        render();
-      }, { system, ruleset, dasAllowed });
+      await setSettings(page, { system, ruleset, dasAllowed });
       assert.equal(await page.textContent('#strategyStatus'), line);
     }
     assert.equal(await colorOf(page, '#strategyStatus'), GREEN);
@@ -57,13 +54,7 @@ describe('count guidance and suggested bet', () => {
 
   test('follow the Hi-Lo-equivalent count, not the system\'s own', async () => {
     const page = await session.openPage();
-    await setSettings(page, { numDecks: 1 });
-    await page.evaluate(() => {
-      state.system = 'omega2';
-      resetShoe();
-      buildCardGrids();
-      render();
-    });
+    await setSettings(page, { numDecks: 1, system: 'omega2' });
     // Omega II tags a 6 +2: true count 2.04, 1.14 on the Hi-Lo scale.
     await tap(page, 'other', '6');
     assert.equal(await page.textContent('#trueCount'), '2.0');
@@ -82,10 +73,12 @@ describe('count guidance and suggested bet', () => {
       ['-3', -3, '£-3 (1x)'],
       ['2.5', 2.5, '£3 (1x)'],
     ];
+    // The base unit as the session holds it: the game settings are stored on
+    // every change.
+    const baseUnit = () => page.evaluate(() => JSON.parse(localStorage.getItem('quorvel_game_settings')).baseUnit);
     for (const [text, base, bet] of cases) {
       await page.fill('#betInput', text);
-      assert.deepEqual([await page.evaluate(() => state.baseUnit), await page.textContent('#suggestedBet')],
-        [base, bet], `field ${JSON.stringify(text)}`);
+      assert.deepEqual([await baseUnit(), await page.textContent('#suggestedBet')], [base, bet], `field ${JSON.stringify(text)}`);
     }
 
     await page.fill('#betInput', '');
@@ -98,12 +91,7 @@ describe('count guidance and suggested bet', () => {
 
   test('the suggested bet carries the current currency', async () => {
     const page = await session.openPage();
-    await page.evaluate(() => {
-      state.currency = '$';
-      state.baseUnit = 10;
-      state.numDecks = 1;
-      render();
-    });
+    await setSettings(page, { currency: '$', numDecks: 1, baseUnit: 10 });
     await tap(page, 'other', '2', '3', '4', '5');
     assert.equal(await page.textContent('#suggestedBet'), '$80 (8x)');
   });

@@ -40,16 +40,24 @@ describe('a page handed from one test to the next', () => {
     assert.deepEqual(fresh.errors, []);
   });
 
+  // The page the next test must not be handed: it ran on the fake clock.
+  let onFakeClock = null;
+
   test('is not reused once its test ran it on the fake clock', async () => {
     const page = await session.openPage();
+    const stopped = new Date('2030-01-01T00:00:00Z').getTime();
     await page.clock.install();
-    first = page;
+    await page.clock.pauseAt(stopped);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    assert.equal(await page.evaluate(() => Date.now()), stopped, 'the page\'s time stands still');
+    onFakeClock = page;
   });
 
   test('so the next test gets a page of its own, on the real clock', async () => {
+    assert.ok(onFakeClock, 'the test before ran its page on the fake clock');
     const page = await session.openPage();
-    assert.notEqual(page, first);
-    assert.equal(first.isClosed(), true);
+    assert.notEqual(page, onFakeClock);
+    assert.equal(onFakeClock.isClosed(), true);
     const before = await page.evaluate(() => Date.now());
     await new Promise((resolve) => setTimeout(resolve, 50));
     assert.ok((await page.evaluate(() => Date.now())) - before >= 50, 'time runs in the new page');

@@ -9,7 +9,8 @@ const { tap, pinQuestions } = require('../support/table');
 
 const session = useBrowser();
 
-// What the main view shows, and the session behind it.
+// What the main view shows: every figure, both hands, the last cards, the
+// advice and the calls of the plays panel, and the settings as stored.
 function snapshot(page) {
   return page.evaluate(() => {
     const text = (id) => document.getElementById(id).textContent;
@@ -19,10 +20,26 @@ function snapshot(page) {
     return {
       texts: Object.fromEntries(ids.map((id) => [id, text(id)])),
       classes: ['roundResult', 'myHandTotal', 'advisorAction'].map((id) => document.getElementById(id).className),
-      flashing: [...document.querySelectorAll('.dev-call.ss-flash')].map((el) => el.id),
-      state: JSON.parse(JSON.stringify(state)),
+      activeTab: [...document.querySelectorAll('#handTabs .hand-tab')].findIndex((tab) => tab.classList.contains('active')),
+      calls: [...document.querySelectorAll('.dev-call')].map((el) => `${el.id} ${el.textContent} ${el.className}`),
+      stored: localStorage.getItem('quorvel_game_settings'),
     };
   });
+}
+
+// The hands as the main view shows them: the tabs' texts (none before a
+// split), the active tab's place and the active hand's chips.
+function hands(page) {
+  return page.evaluate(() => ({
+    tabs: [...document.querySelectorAll('#handTabs .hand-tab')].map((tab) => tab.textContent),
+    active: [...document.querySelectorAll('#handTabs .hand-tab')].findIndex((tab) => tab.classList.contains('active')),
+    chips: [...document.querySelectorAll('#myHandChips .chip')].map((chip) => chip.textContent),
+  }));
+}
+
+// The cards of the last-cards row, oldest first ("10-K" for a ten).
+function lastCards(page) {
+  return page.$$eval('#lastCards .chip', (chips) => chips.map((chip) => chip.textContent));
 }
 
 function keyTarget(page) {
@@ -100,17 +117,17 @@ describe('action keys', () => {
   test('S splits only while the split is offered; the arrows change hands', async () => {
     const page = await session.openPage();
     await press(page, '8', '9', 's');
-    assert.equal(await page.evaluate(() => state.myHands.length), 1, 'no split of 8, 9');
+    assert.deepEqual(await hands(page), { tabs: [], active: -1, chips: ['8', '9'] }, 'no split of 8, 9');
     await press(page, 'n', '8', '8', 's');
-    assert.deepEqual(await page.evaluate(() => state.myHands), [['8'], ['8']]);
-    assert.equal(await page.evaluate(() => state.activeHandIndex), 0);
+    assert.deepEqual(await hands(page), { tabs: ['Hand 1 (8)', 'Hand 2 (8)'], active: 0, chips: ['8'] });
     await press(page, 'ArrowRight');
-    assert.equal(await page.evaluate(() => state.activeHandIndex), 1);
+    assert.equal((await hands(page)).active, 1);
     await press(page, 'ArrowRight');
-    assert.equal(await page.evaluate(() => state.activeHandIndex), 1, 'no hand past the last');
-    await press(page, '3', 'ArrowLeft', 'ArrowLeft');
-    assert.equal(await page.evaluate(() => state.activeHandIndex), 0);
-    assert.deepEqual(await page.evaluate(() => state.myHands), [['8'], ['8', '3']]);
+    assert.equal((await hands(page)).active, 1, 'no hand past the last');
+    await press(page, '3');
+    assert.deepEqual(await hands(page), { tabs: ['Hand 1 (8)', 'Hand 2 (11)'], active: 1, chips: ['8', '3'] });
+    await press(page, 'ArrowLeft', 'ArrowLeft');
+    assert.deepEqual(await hands(page), { tabs: ['Hand 1 (8)', 'Hand 2 (11)'], active: 0, chips: ['8'] });
     assert.equal(await page.evaluate(() => scrollY), 0, 'the arrows do not scroll the page');
   });
 
@@ -120,13 +137,14 @@ describe('action keys', () => {
     const cases = [['2', '2'], ['3', '3'], ['4', '4'], ['5', '5'], ['6', '6'], ['7', '7'], ['8', '8'], ['9', '9'],
       ['0', '10'], ['t', '10'], ['j', '10'], ['q', '10'], ['k', '10'], ['T', '10'], ['Shift+K', '10'],
       ['a', 'A'], ['A', 'A'], ['1', 'A']];
-    for (const [key, rank] of cases) {
+    for (const [index, [key, rank]] of cases.entries()) {
       await press(page, 'o', key);
-      assert.equal(await page.evaluate(() => state.history.at(-1).card), rank, key);
+      assert.equal((await lastCards(page)).at(-1), rank === '10' ? '10-K' : rank, key);
+      assert.equal(await page.textContent('#cardsSeen'), String(index + 1), key);
     }
-    const seen = await page.evaluate(() => state.cardsSeen);
+    const seen = await page.textContent('#cardsSeen');
     await press(page, 'x', 'b', 'Enter', 'Space', 'Delete', 'Escape', 'ArrowUp', 'F2', '-', '+');
-    assert.equal(await page.evaluate(() => state.cardsSeen), seen);
+    assert.equal(await page.textContent('#cardsSeen'), seen);
   });
 
   test('a key held down enters its card once', async () => {
@@ -146,7 +164,7 @@ describe('in the training drill', () => {
     await pinQuestions(page, [['6-5', '5'], ['8-8', '10'], ['10-6', '10']]);
     await page.click('#trainingBtn');
     await press(page, '5', 'k', 'a', 'o', 'Backspace', 'n');
-    assert.equal(await page.evaluate(() => state.cardsSeen), 1, 'no card, undo or new round from the drill');
+    assert.equal(await page.textContent('#cardsSeen'), '1', 'no card, undo or new round from the drill');
     assert.equal(await page.textContent('#trainingScore'), '0 / 0');
 
     await press(page, 'd');
@@ -169,12 +187,21 @@ describe('in the training drill', () => {
     await page.click('#trainingExitBtn');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'trainingBtn', 'focus back on "Training Mode"');
     await press(page, 'm', '9');
-    assert.equal(await page.evaluate(() => state.cardsSeen), 2, 'card keys act again after the drill');
+    assert.equal(await page.textContent('#cardsSeen'), '2', 'card keys act again after the drill');
     assert.deepEqual(page.errors, []);
   });
 });
 
 describe('where keys do nothing', () => {
+  // The table behind an overlay, read while the overlay is still open:
+  // Start Game would start a fresh shoe and hide anything that leaked.
+  const table = async (page) => ({ cards: await lastCards(page), seen: await page.textContent('#cardsSeen'),
+    hand: (await hands(page)).chips, target: await keyTarget(page) });
+  const leakKeys = async (page) => {
+    await page.locator('body').press('6');
+    await press(page, '7', 'Backspace', 'n', 'o', 'd', '8');
+  };
+
   const overlays = {
     'the settings panel': ['#settingsToggle', '#closeSettingsBtn'],
     'the help': ['#helpToggle', '#closeHelpBtn'],
@@ -184,21 +211,27 @@ describe('where keys do nothing', () => {
     test(`while ${name} is open`, async () => {
       const page = await session.openPage();
       await press(page, '5');
+      const before = { cards: ['5'], seen: '1', hand: ['5'], target: ['mine'] };
+      assert.deepEqual(await table(page), before);
       await page.click(open);
-      await page.locator('body').press('6');
-      await press(page, '7', 'Backspace', 'n', 'o');
+      await leakKeys(page);
+      assert.deepEqual(await table(page), before, 'nothing changed behind the overlay');
       await page.click(close);
-      const seen = await page.evaluate(() => state.history.map((h) => h.card));
-      assert.deepEqual(seen, close === '#startGameBtn' ? [] : ['5']);
+      assert.deepEqual(await lastCards(page), close === '#startGameBtn' ? [] : ['5']);
       assert.deepEqual(await keyTarget(page), ['mine']);
     });
   }
 
-  test('while the notice is shown', async () => {
+  test('while the notice is shown, and the start screen after it', async () => {
     const page = await session.openPage({ start: false });
+    const empty = { cards: [], seen: '0', hand: ['No cards yet'], target: ['mine'] };
     await press(page, '5', 'm', '6');
+    await leakKeys(page);
+    assert.deepEqual(await table(page), empty, 'nothing changed behind the notice');
     await page.check('#disclaimerCheckbox');
     await page.click('#disclaimerAgreeBtn');
+    await leakKeys(page);
+    assert.deepEqual(await table(page), empty, 'nothing changed behind the start screen');
     await page.click('#startGameBtn');
     assert.equal(await page.textContent('#cardsSeen'), '0');
   });

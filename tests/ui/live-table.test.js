@@ -4,6 +4,7 @@
 const { describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const { useBrowser } = require('../support/browser');
+const { setSettings } = require('../support/table');
 
 const session = useBrowser();
 
@@ -51,13 +52,10 @@ describe('starting view', () => {
 
   test('grids rebuilt for another counting system show its tags', async () => {
     const page = await session.openPage({ viewport: WIDE });
-    const tagsOf = (system) => page.evaluate((key) => {
-      state.system = key;
-      resetShoe();
-      buildCardGrids();
-      render();
-      return [...document.querySelectorAll('#otherCardButtons .tag-count')].map((el) => el.textContent);
-    }, system);
+    const tagsOf = async (system) => {
+      await setSettings(page, { system });
+      return page.$$eval('#otherCardButtons .tag-count', (els) => els.map((el) => el.textContent));
+    };
     assert.deepEqual(await tagsOf('wonghalves'), ['+0.5', '+1', '+1', '+1.5', '+1', '+0.5', '0', '-0.5', '-1', '-1']);
     assert.deepEqual(await tagsOf('ko'), ['+1', '+1', '+1', '+1', '+1', '+1', '0', '0', '-1', '-1']);
     await tap(page, 'other', '5');
@@ -185,13 +183,10 @@ describe('insurance marker', () => {
   test('a dealer ace up-card flashes the insurance call until the next card; undo does not bring it back', async () => {
     const page = await session.openPage({ viewport: WIDE });
     const flashing = () => page.$eval('#devcall-insurance', (el) => el.classList.contains('ss-flash'));
-    const marker = () => page.evaluate(() => getInsuranceMarker());
     await tap(page, 'other', '4');
     await tap(page, 'dealer', 'A');
-    assert.equal(await marker(), 2);
     assert.equal(await flashing(), true);
     await tap(page, 'other', '9');
-    assert.equal(await marker(), null);
     assert.equal(await flashing(), false);
     await page.click('#undoBtn');
     assert.equal(await flashing(), false);
@@ -199,14 +194,15 @@ describe('insurance marker', () => {
     await page.click('#newRoundBtn');
     await tap(page, 'dealer', '9');
     await tap(page, 'dealer', 'A');
-    assert.equal(await marker(), null, 'a second dealer ace is no up-card');
+    assert.equal(await flashing(), false, 'a second dealer ace is no up-card');
 
     await page.click('#newRoundBtn');
     await tap(page, 'dealer', 'A');
     assert.equal(await flashing(), true);
     await page.click('#newRoundBtn');
-    assert.equal(await marker(), null);
     assert.equal(await flashing(), false);
+    await tap(page, 'dealer', 'A');
+    assert.equal(await flashing(), true, 'the next round\'s ace up-card flashes again');
   });
 });
 
@@ -230,10 +226,7 @@ describe('count figures', () => {
     // 208 cards into 8 decks leave 4 decks: a running count of +2 or -2 is exactly +0.5 or -0.5.
     const zeros = [...repeat(['other', '7'], 69), ...repeat(['other', '8'], 69), ...repeat(['other', '9'], 68)];
     for (const [card, run, tc] of [['2', '2', '0.5'], ['A', '-2', '-0.5']]) {
-      await page.evaluate(() => {
-        resetShoe();
-        render();
-      });
+      await newGame(page);
       await tapMany(page, [...repeat(['other', card], 2), ...zeros]);
       assert.deepEqual(await figures(), [[run, TEXT], [tc, TEXT]], `exactly ${tc} keeps the text colour`);
     }
@@ -246,12 +239,7 @@ describe('count figures', () => {
 
     // The same position under KO, the last three cards a 16 against a 10:
     // the note shows the own true count the same way.
-    await page.evaluate(() => {
-      state.system = 'ko';
-      resetShoe();
-      buildCardGrids();
-      render();
-    });
+    await setSettings(page, { system: 'ko' });
     await tapMany(page, [...repeat(['other', '2'], 49), ...repeat(['other', '10'], 44), ['my', '10'], ['my', '6'], ['dealer', '10']]);
     assert.deepEqual(await texts(page, ['runningCount', 'cardsSeen', 'trueCount', 'advisorNote', 'strategyStatus']), [
       '4', '96', '0.7', 'Count deviation (TC 0.7 \u2192 0.6 Hi-Lo-equiv) \u2014 \u2265 0', 'KO \u00b7 S17 \u00b7 DAS \u00b7 Index \u00d71.05',
@@ -261,12 +249,7 @@ describe('count figures', () => {
 
   test('Wong Halves halves, and decks left at its floor past the end of the shoe', async () => {
     const page = await session.openPage({ viewport: WIDE });
-    await page.evaluate(() => {
-      state.system = 'wonghalves';
-      resetShoe();
-      buildCardGrids();
-      render();
-    });
+    await setSettings(page, { system: 'wonghalves' });
     await tap(page, 'other', '5');
     assert.equal(await text(page, 'runningCount'), '1.5');
     await tap(page, 'other', '9');
@@ -307,10 +290,7 @@ describe('hand totals and round result', () => {
     const page = await session.openPage({ viewport: WIDE });
     await tapMany(page, [['my', '10'], ['my', '8'], ['dealer', 'A'], ['dealer', '6']]);
     assert.deepEqual(await banner(page), ['Win', 'round-result show win']);
-    await page.evaluate(() => {
-      state.ruleset = 'h17';
-      render();
-    });
+    await setSettings(page, { ruleset: 'h17' });
     assert.deepEqual(await banner(page), ['', 'round-result']);
     await tap(page, 'dealer', '4');
     assert.deepEqual(await banner(page), ['Lose', 'round-result show lose']);
@@ -341,6 +321,60 @@ describe('hand totals and round result', () => {
     await page.click('#undoBtn');
     assert.deepEqual(await banner(page), ['', 'round-result'], 'undo re-judges the shortened dealer hand');
     assert.equal(await visible(page, 'roundResult'), false);
+  });
+});
+
+describe('the render cycle', () => {
+  // The areas of the main view in the order a render draws them.
+  const AREAS = [
+    ['strategy status', ['strategyStatus']],
+    ['count figures', ['runningCount', 'trueCount', 'cardsSeen', 'decksRemaining']],
+    ['plays panel calls', ['deviationList']],
+    ['guidance and bet', ['suggestion', 'suggestedBet']],
+    ['penetration and meter', ['penetrationRow', 'shoeQualityMeter']],
+    ['composition warning', ['compositionWarning']],
+    ['last cards', ['lastCards']],
+    ['hands', ['handTabs', 'splitBtn', 'myHandChips', 'dealerHandChips', 'myHandTotal', 'dealerHandTotal', 'roundResult']],
+    ['Suggested Play', ['advisorResult']],
+    ['EV row', ['evRow']],
+  ];
+
+  test('one tap redraws every area once, in the fixed order, the flashing row with the calls', async () => {
+    const page = await session.openPage({ viewport: WIDE, storage: { quorvel_show_ev: 'true' } });
+    // One deck; 16 against 10 at a running count of -1, four fives seen. The
+    // fifth five brings the count to 0, where 16 against 10 stands, and is
+    // one five more than the deck holds: every area has something to draw.
+    await setSettings(page, { numDecks: 1 });
+    await tapMany(page, [['my', '10'], ['my', '6'], ['dealer', '10'], ...repeat(['other', '5'], 4), ...repeat(['other', '10'], 4)]);
+    assert.equal(await text(page, 'runningCount'), '-1');
+    // The EV row holds this position's values before the tap, so that the
+    // tap has it dimmed.
+    await page.waitForFunction(() => !document.getElementById('evRow').classList.contains('ev-pending'), null, { timeout: 30000 })
+      .catch((error) => {
+        throw new Error(`the EV row did not get its values within 30 s: ${error.message}`);
+      });
+    const drawn = await page.evaluate((areas) => {
+      const areaOf = (node) => {
+        const element = node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement;
+        const index = areas.findIndex(([, ids]) => ids.some((id) => element.closest(`#${id}`)));
+        return index < 0 ? `outside the areas: ${element.id || element.className}` : areas[index][0];
+      };
+      const observer = new MutationObserver(() => {});
+      observer.observe(document.getElementById('mainGameView'),
+        { subtree: true, childList: true, characterData: true, attributes: true });
+      document.querySelector('#otherCardButtons [data-card="5"]').click();
+      const order = [];
+      for (const record of observer.takeRecords()) {
+        const area = areaOf(record.target);
+        if (order[order.length - 1] !== area) order.push(area);
+      }
+      observer.disconnect();
+      return order;
+    }, AREAS);
+    assert.deepEqual(drawn, AREAS.map(([name]) => name));
+    assert.equal(await page.getAttribute('#devcall-16v10', 'class'), 'dev-call action-stand ss-flash');
+    assert.equal(await text(page, 'advisorAction'), 'Stand');
+    assert.deepEqual(page.errors, []);
   });
 });
 
@@ -392,6 +426,12 @@ function tapMany(page, taps) {
       document.querySelector(`#${grid}CardButtons button[data-card="${card}"]`).click();
     }
   }, taps);
+}
+
+// A fresh shoe with the same settings: New Game, then Start Game.
+async function newGame(page) {
+  await page.click('#resetBtn');
+  await page.click('#startGameBtn');
 }
 
 function text(page, id) {

@@ -68,14 +68,23 @@ describe('the help', () => {
     assert.match(await section('Understanding Bet Sizing'), /£5 base bet with a multiplier of 3 gives a suggested bet of £15/);
     assert.match(await section('Card-Counting Systems'), /seven counting systems/);
 
-    // The same facts in the program: N/A at 4 decks, +8 over 4 decks is +2,
-    // and half a point of edge per true-count point.
+    // The same facts in the program: N/A at 4 decks; at 8 decks under S17 a
+    // running count of +8 with 4 decks left (208 of 416 cards seen) is a
+    // true count of +2, and the meter moves half a point of edge per point:
+    // from the house's 0.45 % to the player's 0.55 %.
     await page.click('#settingsToggle');
     await page.selectOption('#numDecks', '4');
     await page.click('#closeSettingsBtn');
     assert.equal(await page.textContent('#shoeAdvantageValue'), 'House Edge: N/A');
-    const trueCount = await page.evaluate(() => QuorvelCount.trueCount(8, 8, 208));
-    assert.equal(trueCount, 2);
+    await page.click('#settingsToggle');
+    await page.selectOption('#numDecks', '8');
+    await page.click('#closeSettingsBtn');
+    assert.equal(await page.textContent('#shoeAdvantageValue'), 'House Edge: 0.45%');
+    await page.keyboard.press('o');
+    for (let i = 0; i < 108; i++) await page.keyboard.press('2');
+    for (let i = 0; i < 100; i++) await page.keyboard.press('k');
+    assert.deepEqual(await page.evaluate(() => ['runningCount', 'decksRemaining', 'trueCount', 'shoeAdvantageValue']
+      .map((id) => document.getElementById(id).textContent)), ['8', '4.0', '2.0', 'Player Edge: +0.55%']);
   });
 
   test('"Close Help" stays in view at every scroll position, and the help reopens where it was left', async () => {
@@ -185,6 +194,36 @@ describe('the palette', () => {
     assert.deepEqual(advice, [['Hit', 'rgb(34, 197, 94)'], ['Stand', 'rgb(248, 113, 113)'],
       ['Double', 'rgb(250, 204, 21)'], ['Split', 'rgb(96, 165, 250)']]);
     assert.deepEqual(page.errors, []);
+  });
+});
+
+describe('tones', () => {
+  // The page marks a value's meaning by a tone class; the style rules give
+  // each tone of each element its colour of the palette.
+  // [element, tone, colour]
+  const cases = [
+    ['runningCount', 'good', 'rgb(34, 197, 94)'],
+    ['runningCount', 'bad', 'rgb(248, 113, 113)'],
+    ['runningCount', 'neutral', 'rgb(226, 232, 240)'],
+    ['trueCount', 'good', 'rgb(34, 197, 94)'],
+    ['trueCount', 'bad', 'rgb(248, 113, 113)'],
+    ['suggestion', 'good', 'rgb(34, 197, 94)'],
+    ['suggestion', 'bad', 'rgb(239, 68, 68)'],
+    ['suggestion', 'neutral', 'rgb(226, 232, 240)'],
+    ['shoeAdvantageValue', 'good', 'rgb(34, 197, 94)'],
+    ['shoeAdvantageValue', 'bad', 'rgb(239, 68, 68)'],
+    ['shoeAdvantageValue', 'even', 'rgb(234, 179, 8)'],
+    ['shoeAdvantageValue', 'unknown', 'rgb(136, 136, 136)'],
+  ];
+  test('each tone of the count figures, the guidance line and the meter has its colour', async () => {
+    const page = await session.openPage();
+    const colours = await page.evaluate((list) => list.map(([id, tone]) => {
+      const element = document.getElementById(id);
+      const base = element.className.replace(/\s*tone-\S+/, '');
+      element.className = `${base} tone-${tone}`;
+      return getComputedStyle(element).color;
+    }), cases);
+    assert.deepEqual(colours, cases.map(([, , colour]) => colour));
   });
 });
 

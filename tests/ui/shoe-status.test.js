@@ -2,7 +2,7 @@
 const { describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const { useBrowser } = require('../support/browser');
-const { GRIDS, tap, colorOf } = require('../support/table');
+const { GRIDS, tap, colorOf, setSettings } = require('../support/table');
 
 const session = useBrowser();
 
@@ -52,11 +52,7 @@ describe('penetration line', () => {
     const page = await session.openPage();
     assert.deepEqual(await penetration(page), ['penetration-row', 'Penetration: 0% • cut at 50% — 208 cards to cut', YELLOW]);
 
-    await page.evaluate(() => {
-      state.numDecks = 1;
-      state.penetrationPct = 62.5;
-      render();
-    });
+    await setSettings(page, { numDecks: 1, penetrationPct: 62.5 });
     assert.deepEqual(await penetration(page),
       ['penetration-row', 'Penetration: 0% • cut at 62.5% — 33 cards to cut', YELLOW]);
     await tapTimes(page, 'other', '7', 22);
@@ -87,11 +83,7 @@ describe('shoe advantage meter', () => {
 
   test('moves with the true count and reads the player edge', async () => {
     const page = await session.openPage();
-    await page.evaluate(() => {
-      state.numDecks = 6;
-      state.ruleset = 'h17';
-      render();
-    });
+    await setSettings(page, { numDecks: 6, ruleset: 'h17' });
     // 104 cards at +10: 4 decks left, true count 2.5.
     await tapTimes(page, 'other', '2', 57);
     await tapTimes(page, 'other', '10', 47);
@@ -104,10 +96,7 @@ describe('shoe advantage meter', () => {
 
   test('has no value outside its table: 4 decks read N/A with the pointer centred', async () => {
     const page = await session.openPage();
-    await page.evaluate(() => {
-      state.numDecks = 4;
-      render();
-    });
+    await setSettings(page, { numDecks: 4 });
     await tap(page, 'other', '2', '3', '4');
     const meter = await meterState(page);
     assert.deepEqual([meter.text, meter.color, meter.left], ['House Edge: N/A', 'rgb(136, 136, 136)', 50]);
@@ -128,10 +117,7 @@ describe('composition warning', () => {
   test('appears when a rank is over-entered and goes on undo', async () => {
     const page = await session.openPage();
     assert.equal(await page.isVisible('#compositionWarning'), false);
-    await page.evaluate(() => {
-      state.numDecks = 1;
-      render();
-    });
+    await setSettings(page, { numDecks: 1 });
     await tapTimes(page, 'other', 'A', 4);
     assert.equal(await page.isVisible('#compositionWarning'), false, 'four aces fit one deck');
     await tap(page, 'dealer', 'A');
@@ -151,10 +137,7 @@ describe('composition warning', () => {
     await tapTimes(page, 'other', '10', 17);
     await tapTimes(page, 'other', 'A', 5);
     assert.equal(await page.isVisible('#compositionWarning'), false, 'eight decks hold them');
-    await page.evaluate(() => {
-      state.numDecks = 1;
-      render();
-    });
+    await setSettings(page, { numDecks: 1 });
     assert.equal(await page.textContent('#compositionWarning'),
       '⚠ Composition error — more of a rank entered than exist in the shoe: 10-K: 17/16, A: 5/4. '
       + 'Check your entries or deck count.');

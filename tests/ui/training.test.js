@@ -610,13 +610,16 @@ function shown(page, selector) {
   return page.$eval(selector, (el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden');
 }
 
-// Everything the live table shows and holds, to compare before and after training.
+// Everything the live table shows, and the settings as stored, to compare
+// before and after training.
 function tableSnapshot(page) {
   return page.evaluate(() => {
-    const ids = ['runningCount', 'trueCount', 'cardsSeen', 'decksRemaining', 'lastCards', 'suggestion', 'penetrationRow',
-      'suggestedBet', 'myHandChips', 'myHandTotal', 'dealerHandChips', 'dealerHandTotal', 'roundResult', 'advisorAction', 'advisorNote'];
+    const ids = ['strategyStatus', 'runningCount', 'trueCount', 'cardsSeen', 'decksRemaining', 'lastCards', 'suggestion',
+      'penetrationRow', 'shoeAdvantageValue', 'compositionWarning', 'suggestedBet', 'handTabs', 'myHandChips', 'myHandTotal',
+      'dealerHandChips', 'dealerHandTotal', 'roundResult', 'advisorAction', 'advisorNote'];
     const texts = Object.fromEntries(ids.map((id) => [id, document.getElementById(id).textContent]));
-    return { texts, state: JSON.stringify(state) };
+    const calls = [...document.querySelectorAll('.dev-call')].map((el) => `${el.textContent} ${el.className}`);
+    return { texts, calls, stored: localStorage.getItem('quorvel_game_settings') };
   });
 }
 

@@ -1,4 +1,3 @@
-'use strict';
 // The channel to the worker that computes the EV row. At most one request is
 // with the worker at a time; taps that come while it is busy only replace the
 // request waiting to go, so a burst of taps costs one computation for the
@@ -9,7 +8,7 @@
 // onerror, like a Worker); it is called on the first request only.
 // onAnswer(values, id) receives the answer to the latest request;
 // onFailure() is called once if the worker cannot be made or fails to load.
-function createEvChannel(startWorker, onAnswer, onFailure) {
+export function createEvChannel(startWorker, onAnswer, onFailure) {
   let worker = null;
   let failed = false;
   let busy = false;
@@ -80,23 +79,10 @@ function createEvChannel(startWorker, onAnswer, onFailure) {
   };
 }
 
-// A dedicated worker running evWorkerSource, made from a blob: address (the
-// page's policy admits workers from nowhere else). The address is released
-// once the worker has answered or failed: by then it has been read.
-function startEvWorker() {
-  const engine = document.querySelector('script[src$="/advantage-engine.js"]');
-  const engineUrl = new URL(engine ? engine.src : '/advantage-engine.js', document.baseURI).href;
-  const blob = new Blob([evWorkerSource(engineUrl)], { type: 'text/javascript' });
-  const address = URL.createObjectURL(blob);
-  let worker;
-  try {
-    worker = new Worker(address);
-  } catch (error) {
-    URL.revokeObjectURL(address);
-    throw error;
-  }
-  const release = () => URL.revokeObjectURL(address);
-  worker.addEventListener('message', release, { once: true });
-  worker.addEventListener('error', release, { once: true });
-  return worker;
+// The worker's whole script: the advantage engine's document loaded from the
+// app's own origin (engineUrl must be absolute: a blob: address is no base for
+// a path), then the worker's own bundled script (ev-worker-main.js), which
+// answers from the engine in its global scope.
+export function evWorkerScript(engineUrl, bundledScript) {
+  return "'use strict';\nimportScripts(" + JSON.stringify(engineUrl) + ');\n' + bundledScript;
 }

@@ -1,27 +1,25 @@
-'use strict';
-// The three values kept between runs in the web view's key-value storage: the
-// game settings record, the currency symbol and the acknowledgement of the
-// notice. The rules for reading and writing them are plain functions of a text
-// or a record; only the functions at the end touch storage, the session and the
-// controls. Storage that throws counts as empty when read and is ignored when
-// written: the running program keeps its values either way.
+// The values kept between runs in the web view's key-value storage: the game
+// settings record, the currency symbol, the acknowledgement of the notice and
+// the EV row's switch. What a stored text gives back and the exact text
+// written are plain functions; readStored and writeStored alone touch storage.
+// Storage that throws counts as empty when read and is ignored when written:
+// the running program keeps its values either way.
+import { QuorvelCount, QuorvelRules } from './engines.js';
+import { currencySymbols, deckCounts, defaultCurrency } from './catalog.js';
 
-const storageKeys = Object.freeze({
+export const storageKeys = Object.freeze({
   gameSettings: 'quorvel_game_settings',
   currency: 'cc_currency_symbol',
   disclaimer: 'cc_disclaimer_acknowledged',
+  showEv: 'quorvel_show_ev',
 });
-
-const currencySymbols = Object.freeze(['$', '\u00a3', '\u20ac']);
-const defaultCurrency = '\u00a3';
-const deckCounts = Object.freeze([1, 2, 4, 6, 8]);
 
 const DECIMAL_TEXT = /^\s*[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?\s*$/;
 
 // A stored member as a number: a number as it is, a text holding a decimal
 // number as that number, true as 1, false, null and the empty text as 0.
 // Anything else has no numeric reading (undefined) and is never accepted.
-function numericReading(value) {
+export function numericReading(value) {
   if (typeof value === 'number') return value;
   if (value === true) return 1;
   if (value === false || value === null || value === '') return 0;
@@ -56,7 +54,7 @@ const storedMemberRules = Object.freeze([
 // holding only those members (numbers as numbers). No text, a text that is not
 // JSON, or JSON that is not an object gives an empty record. Each member is
 // judged on its own; members other than the six are ignored.
-function parseGameSettings(text) {
+export function parseGameSettings(text) {
   if (typeof text !== 'string') return {};
   let parsed;
   try {
@@ -75,7 +73,7 @@ function parseGameSettings(text) {
 }
 
 // The compact JSON text of the six settings of a session, in their fixed order.
-function gameSettingsText(session) {
+export function gameSettingsText(session) {
   return JSON.stringify({
     numDecks: session.numDecks,
     system: session.system,
@@ -87,17 +85,17 @@ function gameSettingsText(session) {
 }
 
 // A stored currency symbol, or the default for anything but the three.
-function parseCurrency(text) {
+export function parseCurrency(text) {
   return currencySymbols.includes(text) ? text : defaultCurrency;
 }
 
-function isDisclaimerAcknowledged(text) {
+// A stored switch (the notice accepted, the EV row shown) is on only when it
+// holds exactly "true", the one text the program writes for it.
+export function isStoredTrue(text) {
   return text === 'true';
 }
 
-// ---- storage, session and controls -------------------------------------------
-
-function readStored(key) {
+export function readStored(key) {
   try {
     return window.localStorage.getItem(key);
   } catch (error) {
@@ -105,47 +103,10 @@ function readStored(key) {
   }
 }
 
-function writeStored(key, value) {
+export function writeStored(key, value) {
   try {
     window.localStorage.setItem(key, value);
   } catch (error) {
     // Unwritable storage: the change holds for this run only.
   }
-}
-
-function saveGameSettings() {
-  writeStored(storageKeys.gameSettings, gameSettingsText(state));
-}
-
-// Once at start-up, while the session still holds its defaults.
-function loadGameSettings() {
-  Object.assign(state, parseGameSettings(readStored(storageKeys.gameSettings)));
-  showSettingsInControls();
-  showStartScreenFields();
-}
-
-function showCurrency(symbol) {
-  document.getElementById('startBaseUnitCurrency').textContent = symbol;
-  document.getElementById('betInputCurrency').textContent = symbol;
-}
-
-function loadCurrency() {
-  state.currency = parseCurrency(readStored(storageKeys.currency));
-  document.getElementById('currencyInput').value = state.currency;
-  showCurrency(state.currency);
-}
-
-function saveCurrency(symbol) {
-  state.currency = symbol;
-  writeStored(storageKeys.currency, symbol);
-  showCurrency(symbol);
-  render();
-}
-
-function readDisclaimerFlag() {
-  return isDisclaimerAcknowledged(readStored(storageKeys.disclaimer));
-}
-
-function storeDisclaimerFlag() {
-  writeStored(storageKeys.disclaimer, 'true');
 }

@@ -1,0 +1,31 @@
+// The render cycle: every change redraws the whole main view from the session
+// record, in a fixed order, with no partial update. The decisions come first;
+// the views then only write what they are given.
+import { QuorvelCount } from './engines.js';
+import { suggestedPlayView } from './advisor.js';
+import { renderSuggestedPlay } from './advisor-view.js';
+import { renderDeviationCalls } from './deviation-panel.js';
+import { renderEvRow } from './ev-row.js';
+import { renderBetGuidance, renderStrategyStatus } from './guidance-view.js';
+import { decksRemaining, getInsuranceMarker, state, trueCount } from './session.js';
+import { renderCompositionWarning, renderLastCards, renderPenetration } from './shoe-view.js';
+import { renderCountFigures, renderHandChips } from './table-view.js';
+
+export function render() {
+  const tc = trueCount();
+  const normTc = QuorvelCount.hiloEquivalentTC(tc, state.system);
+  // The advice decides which row of the plays panel flashes, so it is worked
+  // out before the panel's calls are drawn; the box itself is drawn last.
+  const advice = suggestedPlayView(state, tc);
+  renderStrategyStatus(state);
+  renderCountFigures(state, tc, decksRemaining());
+  renderDeviationCalls(state, normTc, getInsuranceMarker(), advice.activeDeviationId);
+  renderBetGuidance(state, normTc);
+  renderPenetration(state);
+  renderCompositionWarning(state);
+  renderLastCards(state);
+  renderHandChips(state);
+  renderSuggestedPlay(advice);
+  // After the box, with the play it shows.
+  renderEvRow(state, advice.action);
+}

@@ -1,0 +1,192 @@
+// The main view's table: the four count figures, the three card grids, and the
+// hands (tabs, split button, chips, totals and the round's verdict). Drawn
+// from the session record at every render; the grids alone are kept between
+// renders and rebuilt only for a fresh shoe.
+import { QuorvelCount } from './engines.js';
+import { cardLabel, cardOrder, computeHandValue, rankGroup } from './cards.js';
+import { formatOneDecimal, formatShortest, formatSigned } from './format.js';
+import { activeHandOptions, handTotalDisplay, roundVerdict } from './hands.js';
+import { newRound, recordCard, splitCurrentHand, switchActiveHand, undo } from './session.js';
+
+// The elements drawn here, looked up once on first use: the page's script
+// runs after its markup, before anyone may touch the document.
+let elements = null;
+
+function tableElements() {
+  if (elements === null) {
+    const byId = (id) => document.getElementById(id);
+    elements = {
+      runningCount: byId('runningCount'),
+      trueCount: byId('trueCount'),
+      cardsSeen: byId('cardsSeen'),
+      decksRemaining: byId('decksRemaining'),
+      handTabs: byId('handTabs'),
+      splitBtn: byId('splitBtn'),
+      myHandChips: byId('myHandChips'),
+      dealerHandChips: byId('dealerHandChips'),
+      myHandTotal: byId('myHandTotal'),
+      dealerHandTotal: byId('dealerHandTotal'),
+      roundResult: byId('roundResult'),
+    };
+  }
+  return elements;
+}
+
+// A running count is shown as it is: whole, or a half under Wong Halves.
+// Tones: good green, bad light red, neutral the text colour.
+function runningCountTone(runningCount) {
+  if (runningCount <= -5) return 'bad';
+  if (runningCount >= 5) return 'good';
+  return 'neutral';
+}
+
+// Exactly +0.5 or -0.5 stays neutral.
+function trueCountTone(tc) {
+  if (tc > 0.5) return 'good';
+  if (tc < -0.5) return 'bad';
+  return 'neutral';
+}
+
+// The four count figures of the stats panel as { text, tone } (no tone for
+// the last two), from the session's running count, cards seen, true count and
+// decks remaining.
+export function countFigures(runningCount, cardsSeen, tc, decks) {
+  return {
+    runningCount: { text: formatShortest(runningCount), tone: runningCountTone(runningCount) },
+    trueCount: { text: formatOneDecimal(tc), tone: trueCountTone(tc) },
+    cardsSeen: { text: String(cardsSeen) },
+    decksRemaining: { text: formatOneDecimal(decks) },
+  };
+}
+
+export function renderCountFigures(session, tc, decks) {
+  const view = tableElements();
+  const figures = countFigures(session.runningCount, session.cardsSeen, tc, decks);
+  for (const name of ['runningCount', 'trueCount', 'cardsSeen', 'decksRemaining']) {
+    view[name].textContent = figures[name].text;
+    if (figures[name].tone) view[name].className = 'stat-value tone-' + figures[name].tone;
+  }
+}
+
+// The buttons of one card grid under a counting system, in card order.
+export function cardButtonSpecs(systemKey) {
+  const tags = QuorvelCount.systems[systemKey].tags;
+  return cardOrder.map((card) => ({
+    card,
+    label: cardLabel(card),
+    group: rankGroup(card),
+    tag: formatSigned(tags[card]),
+  }));
+}
+
+function buildCardGrid(containerId, section, systemKey) {
+  const container = document.getElementById(containerId);
+  const buttons = cardButtonSpecs(systemKey).map((entry) => {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.className = `card-btn ${entry.group}`;
+    button.dataset.card = entry.card;
+    const tag = document.createElement('span');
+    tag.className = 'tag-count';
+    tag.textContent = entry.tag;
+    button.append(entry.label, tag);
+    button.addEventListener('click', () => recordCard(entry.card, section));
+    return button;
+  });
+  container.replaceChildren(...buttons);
+}
+
+// Three at a time, other, mine, dealer, for the session's counting system.
+export function buildCardGrids(systemKey) {
+  buildCardGrid('otherCardButtons', 'other', systemKey);
+  buildCardGrid('myCardButtons', 'mine', systemKey);
+  buildCardGrid('dealerCardButtons', 'dealer', systemKey);
+}
+
+// A tab shows the plain total: no soft form, no "BJ".
+export function handTabTotal(hand) {
+  return `(${computeHandValue(hand).total})`;
+}
+
+function renderHandTabs(session) {
+  const { handTabs } = tableElements();
+  if (session.myHands.length < 2) {
+    handTabs.hidden = true;
+    handTabs.replaceChildren();
+    return;
+  }
+  // The tabs are rebuilt on every render, including the one their own click
+  // causes; keep keyboard focus on the tab at the same place.
+  const focused = Array.prototype.indexOf.call(handTabs.children, document.activeElement);
+  const tabs = session.myHands.map((hand, index) => {
+    const tab = document.createElement('button');
+    tab.type = 'button';
+    tab.className = index === session.activeHandIndex ? 'hand-tab active' : 'hand-tab';
+    const total = document.createElement('span');
+    total.className = 'split-total';
+    total.textContent = handTabTotal(hand);
+    tab.append(`Hand ${index + 1} `, total);
+    tab.addEventListener('click', () => switchActiveHand(index));
+    return tab;
+  });
+  handTabs.replaceChildren(...tabs);
+  handTabs.hidden = false;
+  if (focused >= 0 && tabs[focused]) tabs[focused].focus();
+}
+
+function renderSplitButton(session) {
+  tableElements().splitBtn.hidden = !activeHandOptions(session).split;
+}
+
+function handChip(text, extraClass) {
+  const chip = document.createElement('span');
+  chip.className = extraClass ? `chip ${extraClass}` : 'chip';
+  chip.textContent = text;
+  return chip;
+}
+
+function renderChipsOf(container, hand) {
+  if (hand.length === 0) {
+    container.replaceChildren(handChip('No cards yet', 'no-cards'));
+  } else {
+    container.replaceChildren(...hand.map((card) => handChip(cardLabel(card))));
+  }
+}
+
+function renderHandTotal(element, display) {
+  element.textContent = display.text;
+  element.classList.toggle('bust', display.bust);
+  element.classList.toggle('blackjack', display.blackjack);
+}
+
+function renderRoundResult(session, hand) {
+  const banner = tableElements().roundResult;
+  const verdict = roundVerdict(hand, session.dealerHand, session.ruleset);
+  if (verdict === null) {
+    banner.className = 'round-result';
+    banner.textContent = '';
+  } else {
+    banner.className = `round-result show ${verdict.kind}`;
+    banner.textContent = verdict.text;
+  }
+}
+
+// Tabs, split button, the active hand's chips and the dealer's, both totals,
+// then the round's verdict.
+export function renderHandChips(session) {
+  const view = tableElements();
+  const hand = session.myHands[session.activeHandIndex];
+  renderHandTabs(session);
+  renderSplitButton(session);
+  renderChipsOf(view.myHandChips, hand);
+  renderChipsOf(view.dealerHandChips, session.dealerHand);
+  renderHandTotal(view.myHandTotal, handTotalDisplay(hand, true));
+  renderHandTotal(view.dealerHandTotal, handTotalDisplay(session.dealerHand, true));
+  renderRoundResult(session, hand);
+}
+
+export function attachTableControls() {
+  document.getElementById('splitBtn').addEventListener('click', () => splitCurrentHand());
+  document.getElementById('newRoundBtn').addEventListener('click', () => newRound());
+  document.getElementById('undoBtn').addEventListener('click', () => undo());
+}
