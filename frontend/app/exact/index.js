@@ -37,6 +37,7 @@
 // functions give null.
 //
 // Interface:
+//   EXACT_RULESETS: the ruleset keys "s17", "h17", "enhc_s17", "enhc_h17".
 //   exactRules({ ruleset, dasAllowed, postSplit }) -> rules
 //   exactHandValues({ shoe, hand, upcard, rules, splitHand, otherHands })
 //       -> { stand, hit, double, split } for the hand in play; shoe holds
@@ -63,9 +64,12 @@ const VALUE_OF = Object.freeze({ 2: 2, 3: 3, 4: 4, 5: 5, 6: 6, 7: 7, 8: 8, 9: 9,
 const STRIDE = RANK_COUNT + 1;
 const ALL_UPCARDS = Object.freeze([1, 2, 3, 4, 5, 6, 7, 8, 9, 10]);
 
+// The rulesets' keys, as the session holds them.
+export const EXACT_RULESETS = Object.freeze(['s17', 'h17', 'enhc_s17', 'enhc_h17']);
+
 // Unknown ruleset keys are read as "s17", like everywhere in the program.
 export function exactRules({ ruleset, dasAllowed, postSplit } = {}) {
-  const key = ['s17', 'h17', 'enhc_s17', 'enhc_h17'].includes(ruleset) ? ruleset : 's17';
+  const key = EXACT_RULESETS.includes(ruleset) ? ruleset : 's17';
   return Object.freeze({
     hitSoft17: key === 'h17' || key === 'enhc_h17',
     peek: key === 's17' || key === 'h17',
