@@ -20,7 +20,7 @@ for name in "${selected[@]}"; do
     startup) echo "== start-up and memory"; node bench/startup.js ;;
     advantage) echo "== advantage engine"; node bench/advantage-engine.js ;;
     render) echo "== render per tap"; node bench/render-per-tap.js ;;
-    ev) echo "== EV row: tap to values, script time per tap"; node bench/ev-row.js ;;
+    ev) echo "== EV row and exact edge: tap to values, script time per tap"; node bench/ev-row.js ;;
     exact) echo "== exact engine beside the analyzer"; node bench/exact.js ;;
     durability) echo "== stored settings against a hard kill"; node bench/storage-durability.js ;;
     *) echo "unknown benchmark: $name" >&2; exit 2 ;;
