@@ -1,9 +1,12 @@
 // The exact edge beside the meter's title, drawn at every render while the
 // EV row's switch is on. Its value comes from a worker of its own (the EV
 // row's keeps answering taps meanwhile); a render only asks for it and shows
-// what is known, so no tap waits for it. An answer for a shoe that is no
-// longer the current one is dropped. Browser only: node's tests take its
-// decisions from exact-edge.js and ev-channel.js.
+// what is known, so no tap waits for it. A shoe is sent to the worker once
+// the taps have paused for EDGE_SETTLE_MS: a burst of taps costs one round's
+// computation, for its last shoe, and leaves the machine's cores to the page
+// meanwhile. An answer for a shoe that is no longer the current one is
+// dropped. Browser only: node's tests take its decisions from exact-edge.js
+// and ev-channel.js.
 import { createEvChannel } from './ev-channel.js';
 import { isEvRowShown } from './ev-row.js';
 import { startEvWorker } from './ev-worker-start.js';
@@ -17,6 +20,9 @@ let edgeCurrent = null;
 // The value shown last, for whatever shoe; undefined before the first.
 let edgeLastValue;
 let edgeWorkerBroken = false;
+// A human's taps come further apart than this; a keyboard's bursts do not.
+const EDGE_SETTLE_MS = 30;
+let edgeTimer = null;
 
 function edgeChannelNow() {
   if (edgeChannel === null) {
@@ -76,6 +82,7 @@ export function renderExactEdge(session) {
   }
   if (!shown) {
     if (edgeChannel !== null) edgeChannel.cancel();
+    clearTimeout(edgeTimer);
     edgeCurrent = null;
     return;
   }
@@ -86,7 +93,12 @@ export function renderExactEdge(session) {
     edgeNextRequestId += 1;
     request.id = id;
     edgeCurrent = { id, key, value: undefined };
-    if (!edgeWorkerBroken) edgeChannelNow().request(request);
+    if (!edgeWorkerBroken) {
+      // The answer to anything asked before is no longer wanted.
+      if (edgeChannel !== null) edgeChannel.cancel();
+      clearTimeout(edgeTimer);
+      edgeTimer = setTimeout(() => edgeChannelNow().request(request), EDGE_SETTLE_MS);
+    }
   }
   paintExactEdge();
 }
