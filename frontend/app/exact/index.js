@@ -200,7 +200,8 @@ export function createExactSolver() {
     split(pairRank, upcard) {
       const pair = cardValue(pairRank);
       const up = cardValue(upcard);
-      solver.evaluate(0, ALL_UPCARDS, -1);
+      // Played as unsplit hands would be, the split hands need those hands' values.
+      if (solver.rules.postSplit === 'unsplit') solver.evaluate(0, ALL_UPCARDS, -1);
       solver.evaluate(pair, ALL_UPCARDS, -1);
       const value = solver.splitValue(pair, up);
       const pairCounts = new Int32Array(STRIDE);
