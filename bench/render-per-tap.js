@@ -16,8 +16,9 @@
 //                 action becomes its key (a section key first where the
 //                 section changes), each key press timed around the dispatch
 //                 of its keydown event
-//   EV row on     the full view with the EV row switched on in the settings:
-//                 each tap also asks the row's worker for the exact values
+//   EV row on     the full view with "Show exact EVs" switched on in the
+//                 settings: the EV row and the exact edge, each tap also
+//                 asking their workers for the exact values
 // The documents are served cross-origin isolated so that performance.now()
 // has microsecond resolution.
 //
