@@ -3,7 +3,8 @@
 // that button: the same recording, the same render. Keys enter nothing while
 // an overlay is open, while a form field has focus, with Ctrl, Alt or Meta
 // held, or when held down (auto-repeat would enter phantom cards). In the
-// training drill only the four answer keys act.
+// basic-strategy drill only the four answer keys act; the other drills take
+// their keys in their own panel (drill-chooser.js).
 import { currentOverlay } from './overlays.js';
 import { state, switchActiveHand } from './session.js';
 
@@ -27,9 +28,9 @@ let keyEntrySection = 'mine';
 
 // What a key does where it is pressed, as the id of the button it presses, a
 // section to select, or null for nothing. `place` says where the keyboard is:
-// { overlay, field, training, modifier, repeat }.
+// { overlay, field, training, drill, modifier, repeat }.
 export function keyAction(key, place) {
-  if (place.overlay || place.field || place.modifier || place.repeat) return null;
+  if (place.overlay || place.field || place.modifier || place.repeat || place.drill) return null;
   const name = key.length === 1 ? key.toLowerCase() : key;
   if (place.training) {
     return Object.prototype.hasOwnProperty.call(trainingAnswerButtons, name)
@@ -53,10 +54,12 @@ function isFormField(element) {
 }
 
 function keyPlace(event) {
+  const training = document.getElementById('mainGameView').classList.contains('training-active');
   return {
     overlay: currentOverlay() !== null,
     field: isFormField(document.activeElement),
-    training: document.getElementById('mainGameView').classList.contains('training-active'),
+    training,
+    drill: training && document.getElementById('drillKind').value !== 'basic',
     modifier: event.ctrlKey || event.altKey || event.metaKey,
     repeat: event.repeat,
   };

@@ -1,0 +1,79 @@
+// The drill chooser of the training panel: which drill's view is shown, the
+// keys of the drills (Escape leaves training from any of them), and what
+// opening and closing the panel does to them. The basic-strategy drill is
+// the panel's own (training-panel.js) and is left as it is.
+import { closeTraining } from './training-panel.js';
+import { attachRunningCountControls, resetRunningCountDrill, runningCountKey } from './running-count-panel.js';
+
+// Each drill: its view and what its keys and a reset do. Progress is shown
+// in place of the chosen drill until the chooser or "Back" is used.
+const drills = {
+  basic: { view: 'trainingPracticeView', key: () => false, reset: () => {} },
+  running: { view: 'runningCountView', key: runningCountKey, reset: resetRunningCountDrill },
+};
+
+function chosenKind() {
+  const kind = document.getElementById('drillKind').value;
+  return Object.prototype.hasOwnProperty.call(drills, kind) ? kind : 'basic';
+}
+
+function resetDrills() {
+  for (const drill of Object.values(drills)) drill.reset();
+}
+
+// The basic drill's review belongs to its view; it is hidden with it.
+function showChosenDrill() {
+  const kind = chosenKind();
+  for (const [name, drill] of Object.entries(drills)) document.getElementById(drill.view).hidden = name !== kind;
+  if (kind !== 'basic') document.getElementById('mistakeReviewPanel').hidden = true;
+  document.getElementById('drillExitRow').hidden = kind === 'basic';
+}
+
+function leaveTraining() {
+  resetDrills();
+  closeTraining();
+}
+
+function isTextField(element) {
+  return element instanceof HTMLInputElement && element.type !== 'checkbox';
+}
+
+// Keys inside the panel. A select keeps its own keys; a text field keeps all
+// but Enter; Escape always leaves.
+function onPanelKey(event) {
+  if (event.ctrlKey || event.altKey || event.metaKey) return;
+  if (event.key === 'Escape') {
+    event.preventDefault();
+    leaveTraining();
+    return;
+  }
+  const target = event.target;
+  if (target instanceof HTMLSelectElement) return;
+  if (isTextField(target) && event.key !== 'Enter') return;
+  if (target instanceof HTMLButtonElement && (event.key === 'Enter' || event.key === ' ') && !event.repeat) {
+    // A focused button answers Space and Enter itself.
+    return;
+  }
+  if (event.repeat) return;
+  if (drills[chosenKind()].key(event.key, event)) event.preventDefault();
+}
+
+export function attachDrillControls() {
+  attachRunningCountControls();
+  const kind = document.getElementById('drillKind');
+  kind.addEventListener('change', () => {
+    resetDrills();
+    showChosenDrill();
+    // Keys go to the drill at once, not to the chooser.
+    document.querySelector('#trainingPanel .training-box').focus({ preventScroll: true });
+  });
+  // After the panel's own opening, which shows the basic drill.
+  document.getElementById('trainingBtn').addEventListener('click', () => {
+    resetDrills();
+    showChosenDrill();
+  });
+  document.getElementById('trainingExitBtn').addEventListener('click', () => resetDrills());
+  document.getElementById('drillExitBtn').addEventListener('click', () => leaveTraining());
+  document.getElementById('trainingPanel').addEventListener('keydown', onPanelKey);
+  showChosenDrill();
+}

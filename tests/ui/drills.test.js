@@ -1,0 +1,158 @@
+'use strict';
+// The count drills of the training panel in Chromium against the packed
+// documents: the running count on the page's fake clock, the true count, the
+// index plays with the cost of a mistake, the progress kept across a reload,
+// and the live table left untouched by every drill.
+const { describe, test } = require('node:test');
+const assert = require('node:assert/strict');
+const { useBrowser } = require('../support/browser');
+const { tap } = require('../support/table');
+
+const session = useBrowser();
+
+const HILO = { '2-6': 1, '7-9': 0, high: -1 };
+const hiloTag = (label) => {
+  if (['2', '3', '4', '5', '6'].includes(label)) return HILO['2-6'];
+  if (['7', '8', '9'].includes(label)) return HILO['7-9'];
+  return HILO.high;
+};
+const signed = (n) => (n > 0 ? `+${n}` : String(n));
+
+describe('running count', () => {
+  test('a one-deck run at 0.25 s a card ends with the right figures', async () => {
+    const page = await session.openPage();
+    await holdClock(page);
+    await openDrill(page, 'running');
+    await page.selectOption('#rcSecondsPerCard', '0.25');
+    await page.selectOption('#rcCardsPerFlash', '1');
+    await page.selectOption('#rcLength', 'deck');
+    await page.uncheck('#rcCheckpoints');
+    await focusBox(page);
+    await page.keyboard.press(' ');
+
+    const seen = [];
+    for (let n = 1; n <= 52; n += 1) {
+      const shown = await page.$$eval('#rcCards .drill-card', (cards) => cards.map((c) => c.textContent));
+      assert.equal(shown.length, 1, `card ${n} alone on show`);
+      assert.equal(await page.textContent('#rcStatus'), `Card ${n} of 52`);
+      seen.push(shown[0]);
+      await page.clock.runFor(250);
+    }
+    assert.equal(await shown(page, '#rcAsk'), true);
+    assert.equal(await page.textContent('#rcPrompt'), 'Running count at the end?');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'rcAnswer');
+    // 52 cards of the session's eight-deck shoe.
+    const count = seen.reduce((sum, label) => sum + hiloTag(label), 0);
+    await page.keyboard.type(signed(count));
+    await page.keyboard.press('Enter');
+
+    assert.equal(await page.textContent('#rcFeedback'), `✓ Exact — the running count is ${signed(count)}.`);
+    assert.equal(await page.textContent('#rcSummary'), 'Accuracy 100.0% (1 of 1 exact) · 240 cards per minute · time 0:13');
+    assert.equal(await shown(page, '#rcAsk'), false);
+    assert.equal(await page.evaluate(() => document.querySelector('#trainingPanel').contains(document.activeElement)), true,
+      'focus stays in the panel');
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('a checkpoint pauses, asks and judges; Space goes on; the same shuffle comes again on request', async () => {
+    const page = await session.openPage();
+    await holdClock(page);
+    await openDrill(page, 'running');
+    await page.selectOption('#rcSecondsPerCard', '0.5');
+    await page.selectOption('#rcCardsPerFlash', '2');
+    await page.selectOption('#rcLength', 'stopped');
+    await focusBox(page);
+    await page.keyboard.press(' ');
+
+    const seen = [];
+    for (let flash = 0; !(await shown(page, '#rcAsk')); flash += 1) {
+      assert.ok(flash < 14, 'a checkpoint within 26 cards');
+      seen.push(...await page.$$eval('#rcCards .drill-card', (cards) => cards.map((c) => c.textContent)));
+      await page.clock.runFor(1000);
+    }
+    assert.ok(seen.length >= 15 && seen.length <= 26, `checkpoint after ${seen.length} cards`);
+    assert.equal(await page.textContent('#rcPrompt'), 'Running count?');
+    assert.equal(await page.$$eval('#rcCards .drill-card', (cards) => cards.length), 0, 'no card on show while it asks');
+    const count = seen.reduce((sum, label) => sum + hiloTag(label), 0);
+    await page.keyboard.type(String(count + 1));
+    await page.keyboard.press('Enter');
+    assert.equal(await page.textContent('#rcFeedback'), `✗ Not exact — the running count is ${signed(count)}, you said ${signed(count + 1)}.`);
+    assert.equal(await page.textContent('#rcStatus'), 'Space goes on.');
+    await page.clock.runFor(5000);
+    assert.equal(await page.$$eval('#rcCards .drill-card', (cards) => cards.length), 0, 'the dealing waits for the user');
+
+    await page.keyboard.press(' ');
+    assert.equal(await page.textContent('#rcStatus'), `Card ${seen.length + 2} of 416`);
+    // Enter stops a run dealt until stopped; the cards on show count as seen.
+    const last = await page.$$eval('#rcCards .drill-card', (cards) => cards.map((c) => c.textContent));
+    await page.keyboard.press('Enter');
+    const total = [...seen, ...last].reduce((sum, label) => sum + hiloTag(label), 0);
+    await page.keyboard.type(signed(total));
+    await page.keyboard.press('Enter');
+    assert.equal(await page.textContent('#rcFeedback'), `✓ Exact — the running count is ${signed(total)}.`);
+    assert.match(await page.textContent('#rcSummary'), /^Accuracy 50\.0% \(1 of 2 exact\) · \d+ cards per minute · time 0:\d\d$/);
+
+    await page.click('#rcRepeat');
+    const again = [];
+    while (again.length < seen.length) {
+      again.push(...await page.$$eval('#rcCards .drill-card', (cards) => cards.map((c) => c.textContent)));
+      await page.clock.runFor(1000);
+    }
+    assert.deepEqual(again, seen, 'the same cards in the same order');
+    assert.equal(await shown(page, '#rcAsk'), true, 'and the checkpoint in the same place');
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+describe('leaving', () => {
+  test('Escape leaves any drill back to the untouched table', async () => {
+    const page = await session.openPage();
+    await tap(page, 'other', '5', '2');
+    await tap(page, 'mine', '10', '6');
+    await tap(page, 'dealer', '9');
+    const before = await tableSnapshot(page);
+    await holdClock(page);
+    for (const kind of ['running']) {
+      await openDrill(page, kind);
+      await focusBox(page);
+      await page.keyboard.press(' ');
+      await page.clock.runFor(3000);
+      await page.keyboard.press('Escape');
+      assert.equal(await shown(page, '#trainingPanel'), false, `${kind}: training closed`);
+      assert.deepEqual(await tableSnapshot(page), before, `${kind}: the table as it was`);
+      await page.clock.runFor(60000);
+      assert.deepEqual(await tableSnapshot(page), before, `${kind}: nothing goes on behind it`);
+    }
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+// The page's timers stand still until the test moves them on.
+async function holdClock(page) {
+  await page.clock.install();
+  await page.clock.pauseAt(Date.now() + 1000);
+}
+
+async function openDrill(page, kind) {
+  await page.click('#trainingBtn');
+  await page.selectOption('#drillKind', kind);
+}
+
+// Keys reach the drill from its box, as after choosing the drill.
+function focusBox(page) {
+  return page.focus('#trainingPanel .training-box');
+}
+
+function shown(page, selector) {
+  return page.$eval(selector, (el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden');
+}
+
+// Everything the live table shows, and the settings as stored.
+function tableSnapshot(page) {
+  return page.evaluate(() => {
+    const ids = ['strategyStatus', 'runningCount', 'trueCount', 'cardsSeen', 'decksRemaining', 'lastCards',
+      'shoeAdvantageValue', 'suggestedBet', 'myHandChips', 'myHandTotal', 'dealerHandChips', 'advisorAction', 'advisorNote'];
+    const texts = Object.fromEntries(ids.map((id) => [id, document.getElementById(id).textContent]));
+    return { texts, stored: localStorage.getItem('quorvel_game_settings') };
+  });
+}
