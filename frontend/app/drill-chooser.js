@@ -4,12 +4,14 @@
 // the panel's own (training-panel.js) and is left as it is.
 import { closeTraining } from './training-panel.js';
 import { attachRunningCountControls, resetRunningCountDrill, runningCountKey } from './running-count-panel.js';
+import { attachTrueCountControls, resetTrueCountDrill, trueCountKey } from './true-count-panel.js';
 
 // Each drill: its view and what its keys and a reset do. Progress is shown
 // in place of the chosen drill until the chooser or "Back" is used.
 const drills = {
   basic: { view: 'trainingPracticeView', key: () => false, reset: () => {} },
   running: { view: 'runningCountView', key: runningCountKey, reset: resetRunningCountDrill },
+  true: { view: 'trueCountView', key: trueCountKey, reset: resetTrueCountDrill },
 };
 
 function chosenKind() {
@@ -60,6 +62,7 @@ function onPanelKey(event) {
 
 export function attachDrillControls() {
   attachRunningCountControls();
+  attachTrueCountControls();
   const kind = document.getElementById('drillKind');
   kind.addEventListener('change', () => {
     resetDrills();

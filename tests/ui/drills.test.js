@@ -104,6 +104,37 @@ describe('running count', () => {
   });
 });
 
+describe('true count', () => {
+  test('a set of twenty: each item judged against the table\'s rounding, the answer times kept', async () => {
+    const page = await session.openPage();
+    await holdClock(page);
+    await openDrill(page, 'true');
+    assert.equal(await page.textContent('#tcStatus'), 'Space starts a set of 20.');
+    await focusBox(page);
+    await page.keyboard.press(' ');
+    for (let n = 1; n <= 20; n += 1) {
+      assert.equal(await page.textContent('#tcStatus'), `Item ${n} of 20`);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'tcAnswer');
+      const count = Number(await page.textContent('#tcRunningCount'));
+      const seen = Number(await page.textContent('#tcCardsSeen'));
+      const drawn = Math.round((seen / 52) * 2) / 2;
+      assert.equal(await page.textContent('#tcDiscardLabel'), `Discard: about ${drawn === 1 ? '1 deck' : `${drawn} decks`} of 8`);
+      assert.equal(await page.$$eval('#tcDiscard .tc-deck', (slabs) => slabs.length), Math.ceil(drawn), 'a slab per deck, one for a half');
+      const truth = trueCountShown(count, 8 * 52 - seen);
+      await page.clock.runFor(2000 + (n === 7 ? 20000 : 0));
+      await page.keyboard.type(n === 7 ? String(Number(truth) + 0.1) : truth);
+      await page.keyboard.press('Enter');
+      const verdict = n === 7
+        ? `✗ Not exact — the true count is ${truth}, you said ${Number(truth) + 0.1}.`
+        : `✓ Exact — the true count is ${truth}.`;
+      assert.equal(await page.textContent('#tcFeedback'), verdict, `item ${n}: ${count} with ${seen} seen`);
+      if (n < 20) await page.keyboard.press(n % 2 === 0 ? ' ' : 'Enter');
+    }
+    assert.equal(await page.textContent('#tcSummary'), 'Accuracy 95.0% (19 of 20 exact) · 3.0 s per answer');
+    assert.deepEqual(page.errors, []);
+  });
+});
+
 describe('leaving', () => {
   test('Escape leaves any drill back to the untouched table', async () => {
     const page = await session.openPage();
@@ -112,7 +143,7 @@ describe('leaving', () => {
     await tap(page, 'dealer', '9');
     const before = await tableSnapshot(page);
     await holdClock(page);
-    for (const kind of ['running']) {
+    for (const kind of ['running', 'true']) {
       await openDrill(page, kind);
       await focusBox(page);
       await page.keyboard.press(' ');
@@ -126,6 +157,15 @@ describe('leaving', () => {
     assert.deepEqual(page.errors, []);
   });
 });
+
+// The true count as the live table shows it, from the running count and the
+// cards left (never under 13 here): one decimal, a half away from zero, in
+// whole-number arithmetic.
+function trueCountShown(count, cardsLeft) {
+  const tenths = Math.floor((2 * Math.abs(count) * 520 + cardsLeft) / (2 * cardsLeft));
+  const text = (tenths / 10).toFixed(1);
+  return count < 0 && tenths > 0 ? `-${text}` : text;
+}
 
 // The page's timers stand still until the test moves them on.
 async function holdClock(page) {
