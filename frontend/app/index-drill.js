@@ -182,9 +182,10 @@ export function costText(percent) {
 // least 13 cards left over a whole deck), spread over the ranks in proportion
 // to the shoe and tilted towards the ranks whose tags move the count the way
 // it has gone, so that the seen cards' running count is the system's true
-// count times the decks left. `reserve` cards of each rank stay in for the
-// hand and the up-card. Gives the cards left.
-export function shoeAtCount(numDecks, tags, systemTc, reserve = 3) {
+// count times the decks left. The cards of `keep` (the hand and the up-card,
+// dealt next) stay in. Gives the cards left, the seen cards' running count
+// and how many were seen.
+export function shoeAtCount(numDecks, tags, systemTc, keep = []) {
   const ranks = ['2', '3', '4', '5', '6', '7', '8', '9', '10', 'A'];
   const full = ranks.map((rank) => (rank === '10' ? 16 : 4) * numDecks);
   const tag = ranks.map((rank) => tags[rank] || 0);
@@ -197,7 +198,7 @@ export function shoeAtCount(numDecks, tags, systemTc, reserve = 3) {
   const spread = full.reduce((sum, n, i) => sum + n * tag[i] * (tag[i] - mean), 0);
   const plain = share * full.reduce((sum, n, i) => sum + n * tag[i], 0);
   const tilt = spread > 0 ? (target - plain) / spread : 0;
-  const most = full.map((n) => Math.max(0, n - reserve));
+  const most = full.map((n, i) => Math.max(0, n - keep.filter((card) => card === ranks[i]).length));
   const wanted = full.map((n, i) => Math.min(most[i], Math.max(0, n * (share + tilt * (tag[i] - mean)))));
   const removed = wanted.map(Math.floor);
   // Whole cards: the largest remainders take the cards still to be seen.
