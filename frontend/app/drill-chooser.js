@@ -4,6 +4,7 @@
 // the panel's own (training-panel.js) and is left as it is.
 import { closeTraining } from './training-panel.js';
 import { attachRunningCountControls, resetRunningCountDrill, runningCountKey } from './running-count-panel.js';
+import { attachIndexDrillControls, indexDrillKey, resetIndexDrill } from './index-drill-panel.js';
 import { attachTrueCountControls, resetTrueCountDrill, trueCountKey } from './true-count-panel.js';
 
 // Each drill: its view and what its keys and a reset do. Progress is shown
@@ -12,6 +13,7 @@ const drills = {
   basic: { view: 'trainingPracticeView', key: () => false, reset: () => {} },
   running: { view: 'runningCountView', key: runningCountKey, reset: resetRunningCountDrill },
   true: { view: 'trueCountView', key: trueCountKey, reset: resetTrueCountDrill },
+  index: { view: 'indexPlayView', key: indexDrillKey, reset: resetIndexDrill },
 };
 
 function chosenKind() {
@@ -63,6 +65,7 @@ function onPanelKey(event) {
 export function attachDrillControls() {
   attachRunningCountControls();
   attachTrueCountControls();
+  attachIndexDrillControls();
   const kind = document.getElementById('drillKind');
   kind.addEventListener('change', () => {
     resetDrills();

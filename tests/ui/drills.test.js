@@ -135,6 +135,42 @@ describe('true count', () => {
   });
 });
 
+describe('index plays', () => {
+  test('a mistake shows the right play, the threshold and its cost, and the item returns until right twice', async () => {
+    const page = await session.openPage();
+    await openDrill(page, 'index');
+    await focusBox(page);
+    await page.keyboard.press(' ');
+
+    const first = await indexItem(page);
+    const wrong = first.answers.find((code) => code !== first.correct);
+    await page.keyboard.press(wrong.toLowerCase());
+    const [action, fallback, threshold] = S17_PLAYS[first.id];
+    assert.equal(await page.textContent('#ixFeedback'),
+      `✗ Incorrect. You chose ${NAMES[wrong]}. The right play is ${NAMES[first.correct]} (${action} at ${threshold} or above, else ${fallback}).`);
+    await waitFor(page, 'the cost of the mistake',
+      () => /^What the mistake costs: -?\d+\.\d\d% of the bet/.test(document.getElementById('ixCost').textContent));
+    assert.equal(await page.textContent('#ixStatus'), 'Space goes on.');
+
+    // Three right answers, then the missed item again; right twice and it is gone.
+    let answered = 1;
+    for (let shownAfter = 1; ; shownAfter += 1) {
+      await page.keyboard.press(answered % 2 === 0 ? ' ' : 'Enter');
+      const item = await indexItem(page);
+      if (shownAfter === 4 || shownAfter === 8) assert.equal(item.text, first.text, `the missed item is back as item ${shownAfter}`);
+      await page.keyboard.press(item.correct.toLowerCase());
+      answered += 1;
+      assert.match(await page.textContent('#ixFeedback'), /^✓ Correct — /);
+      assert.equal(await page.textContent('#ixCost'), '', 'no cost for a right answer');
+      if (await page.textContent('#ixSummary') !== '') break;
+      assert.ok(answered < 30, 'the set ends');
+    }
+    assert.equal(answered, 22, 'twenty items and two returns');
+    assert.match(await page.textContent('#ixSummary'), /^Accuracy 95\.5% \(21 of 22 right\) · \d+\.\d s per answer$/);
+    assert.deepEqual(page.errors, []);
+  });
+});
+
 describe('leaving', () => {
   test('Escape leaves any drill back to the untouched table', async () => {
     const page = await session.openPage();
@@ -143,7 +179,7 @@ describe('leaving', () => {
     await tap(page, 'dealer', '9');
     const before = await tableSnapshot(page);
     await holdClock(page);
-    for (const kind of ['running', 'true']) {
+    for (const kind of ['running', 'true', 'index']) {
       await openDrill(page, kind);
       await focusBox(page);
       await page.keyboard.press(' ');
@@ -157,6 +193,39 @@ describe('leaving', () => {
     assert.deepEqual(page.errors, []);
   });
 });
+
+// The default plays under S17: [action, fallback, threshold].
+const S17_PLAYS = {
+  insurance: ['Take Insurance', "Don't Take", 3], '16v9': ['Stand', 'Hit', 5], '16v10': ['Stand', 'Hit', 0],
+  '15v10': ['Stand', 'Hit', 4], '13v2': ['Stand', 'Hit', -1], '13v3': ['Stand', 'Hit', -2], '12v2': ['Stand', 'Hit', 3],
+  '12v3': ['Stand', 'Hit', 2], '12v4': ['Stand', 'Hit', 0], '12v5': ['Stand', 'Hit', -2], '12v6': ['Stand', 'Hit', -1],
+  '11vA': ['Double', 'Hit', 1], '10v10': ['Double', 'Hit', 4], '10vA': ['Double', 'Hit', 4], '9v2': ['Double', 'Hit', 1],
+  '9v7': ['Double', 'Hit', 3], '1010v5': ['Split', 'Stand', 5], '1010v6': ['Split', 'Stand', 4],
+};
+const CODES = { Stand: 'S', Hit: 'H', Double: 'D', Split: 'P', 'Take Insurance': 'I', "Don't Take": 'N' };
+const NAMES = Object.fromEntries(Object.entries(CODES).map(([name, code]) => [code, name]));
+
+// The item on show, read from the page, and its right answer by the table.
+async function indexItem(page) {
+  const count = await page.textContent('#ixCount');
+  const hand = (await page.textContent('#ixHand')).split(', ');
+  const dealer = await page.textContent('#ixDealer');
+  const tc = Number(/^True count ([+-]?\d+)$/.exec(count)[1]);
+  const insurance = await shown(page, '#ixInsuranceAnswers');
+  const total = hand.reduce((sum, card) => sum + Number(card), 0);
+  const id = insurance ? 'insurance' : hand[0] === '10' && hand[1] === '10' ? `1010v${dealer}` : `${total}v${dealer}`;
+  const [action, fallback, threshold] = S17_PLAYS[id];
+  const answers = insurance ? ['I', 'N'] : hand[0] === hand[1] ? ['H', 'S', 'D', 'P'] : ['H', 'S', 'D'];
+  return { id, tc, answers, correct: CODES[tc >= threshold ? action : fallback], text: `${count} ${hand} ${dealer}` };
+}
+
+async function waitFor(page, what, predicate) {
+  try {
+    await page.waitForFunction(predicate, null, { timeout: 30000 });
+  } catch (error) {
+    throw new Error(`waited 30 s for ${what}: ${error.message}`);
+  }
+}
 
 // The true count as the live table shows it, from the running count and the
 // cards left (never under 13 here): one decimal, a half away from zero, in
