@@ -2,6 +2,7 @@
 // keys of the drills (Escape leaves training from any of them), and what
 // opening and closing the panel does to them. The basic-strategy drill is
 // the panel's own (training-panel.js) and is left as it is.
+import { renderProgress } from './progress-panel.js';
 import { closeTraining } from './training-panel.js';
 import { attachRunningCountControls, resetRunningCountDrill, runningCountKey } from './running-count-panel.js';
 import { attachIndexDrillControls, indexDrillKey, resetIndexDrill } from './index-drill-panel.js';
@@ -29,8 +30,20 @@ function resetDrills() {
 function showChosenDrill() {
   const kind = chosenKind();
   for (const [name, drill] of Object.entries(drills)) document.getElementById(drill.view).hidden = name !== kind;
+  document.getElementById('drillProgressView').hidden = true;
   if (kind !== 'basic') document.getElementById('mistakeReviewPanel').hidden = true;
   document.getElementById('drillExitRow').hidden = kind === 'basic';
+}
+
+// Progress takes the place of the drill; the drill starts afresh after it.
+function showProgress() {
+  resetDrills();
+  for (const drill of Object.values(drills)) document.getElementById(drill.view).hidden = true;
+  document.getElementById('mistakeReviewPanel').hidden = true;
+  document.getElementById('drillExitRow').hidden = false;
+  renderProgress();
+  document.getElementById('drillProgressView').hidden = false;
+  document.getElementById('drillProgressBackBtn').focus({ preventScroll: true });
 }
 
 function leaveTraining() {
@@ -51,6 +64,7 @@ function onPanelKey(event) {
     leaveTraining();
     return;
   }
+  if (!document.getElementById('drillProgressView').hidden) return;
   const target = event.target;
   if (target instanceof HTMLSelectElement) return;
   if (isTextField(target) && event.key !== 'Enter') return;
@@ -80,6 +94,11 @@ export function attachDrillControls() {
   });
   document.getElementById('trainingExitBtn').addEventListener('click', () => resetDrills());
   document.getElementById('drillExitBtn').addEventListener('click', () => leaveTraining());
+  document.getElementById('drillProgressBtn').addEventListener('click', () => showProgress());
+  document.getElementById('drillProgressBackBtn').addEventListener('click', () => {
+    showChosenDrill();
+    document.querySelector('#trainingPanel .training-box').focus({ preventScroll: true });
+  });
   document.getElementById('trainingPanel').addEventListener('keydown', onPanelKey);
   showChosenDrill();
 }

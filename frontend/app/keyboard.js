@@ -59,7 +59,8 @@ function keyPlace(event) {
     overlay: currentOverlay() !== null,
     field: isFormField(document.activeElement),
     training,
-    drill: training && document.getElementById('drillKind').value !== 'basic',
+    drill: training && (document.getElementById('drillKind').value !== 'basic' ||
+      !document.getElementById('drillProgressView').hidden),
     modifier: event.ctrlKey || event.altKey || event.metaKey,
     repeat: event.repeat,
   };

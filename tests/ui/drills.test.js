@@ -5,7 +5,7 @@
 // and the live table left untouched by every drill.
 const { describe, test } = require('node:test');
 const assert = require('node:assert/strict');
-const { useBrowser } = require('../support/browser');
+const { useBrowser, waitForReady } = require('../support/browser');
 const { tap } = require('../support/table');
 
 const session = useBrowser();
@@ -171,6 +171,69 @@ describe('index plays', () => {
   });
 });
 
+describe('progress', () => {
+  test('the chart draws after two runs and survives a reload', async () => {
+    const page = await session.openPage();
+    await holdClock(page);
+    await openDrill(page, 'running');
+    await page.selectOption('#rcSecondsPerCard', '0.25');
+    await page.selectOption('#rcLength', 'cards');
+    await page.fill('#rcCardCount', '5');
+    await page.uncheck('#rcCheckpoints');
+    await focusBox(page);
+    await fiveCardRun(page, true);
+    assert.match(await page.textContent('#rcSummary'), /^Accuracy 100\.0% \(1 of 1 exact\)/);
+    await fiveCardRun(page, false);
+    assert.match(await page.textContent('#rcSummary'), /^Accuracy 0\.0% \(0 of 1 exact\)/);
+
+    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('quorvel_drill_history')));
+    assert.deepEqual(stored.map((run) => [run.kind, run.system, run.ruleset, run.numDecks, run.accuracy, run.speed, run.settings.cards]),
+      [['running', 'hilo', 's17', 8, 100, 240, 5], ['running', 'hilo', 's17', 8, 0, 240, 5]]);
+
+    const expected = {
+      running: { accuracy: [[6, 6], [294, 84]], last: 'Last run: accuracy 0.0% · 240 cards per minute' },
+      true: { accuracy: [], last: 'No runs yet.' },
+      index: { accuracy: [], last: 'No runs yet.' },
+      missed: ['None missed yet.'],
+    };
+    await page.click('#drillProgressBtn');
+    assert.deepEqual(await progress(page), expected);
+
+    await page.reload();
+    await waitForReady(page);
+    await page.click('#startGameBtn');
+    await page.click('#trainingBtn');
+    await page.click('#drillProgressBtn');
+    assert.deepEqual(await progress(page), expected, 'the same after a reload');
+    await page.click('#drillProgressBackBtn');
+    assert.equal(await shown(page, '#trainingPracticeView'), true, 'back to the chosen drill, the first after a start');
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('a stored text that cannot be read is ignored, and the next run replaces it', async () => {
+    const page = await session.openPage({ storage: { quorvel_drill_history: '[{"kind":"running",' } });
+    await holdClock(page);
+    await openDrill(page, 'running');
+    await page.click('#drillProgressBtn');
+    assert.deepEqual(await progress(page), {
+      running: { accuracy: [], last: 'No runs yet.' },
+      true: { accuracy: [], last: 'No runs yet.' },
+      index: { accuracy: [], last: 'No runs yet.' },
+      missed: ['None missed yet.'],
+    });
+    await page.click('#drillProgressBackBtn');
+    await page.selectOption('#rcSecondsPerCard', '0.25');
+    await page.selectOption('#rcLength', 'cards');
+    await page.fill('#rcCardCount', '5');
+    await page.uncheck('#rcCheckpoints');
+    await focusBox(page);
+    await fiveCardRun(page, true);
+    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('quorvel_drill_history')));
+    assert.equal(stored.length, 1);
+    assert.deepEqual(page.errors, []);
+  });
+});
+
 describe('leaving', () => {
   test('Escape leaves any drill back to the untouched table', async () => {
     const page = await session.openPage();
@@ -179,8 +242,9 @@ describe('leaving', () => {
     await tap(page, 'dealer', '9');
     const before = await tableSnapshot(page);
     await holdClock(page);
-    for (const kind of ['running', 'true', 'index']) {
-      await openDrill(page, kind);
+    for (const kind of ['running', 'true', 'index', 'progress']) {
+      await openDrill(page, kind === 'progress' ? 'index' : kind);
+      if (kind === 'progress') await page.click('#drillProgressBtn');
       await focusBox(page);
       await page.keyboard.press(' ');
       await page.clock.runFor(3000);
@@ -193,6 +257,33 @@ describe('leaving', () => {
     assert.deepEqual(page.errors, []);
   });
 });
+
+// A run of five cards at 0.25 s, answered right or wrong.
+async function fiveCardRun(page, right) {
+  await page.keyboard.press(' ');
+  const seen = [];
+  for (let n = 0; n < 5; n += 1) {
+    seen.push(await page.textContent('#rcCards .drill-card'));
+    await page.clock.runFor(250);
+  }
+  const count = seen.reduce((sum, label) => sum + hiloTag(label), 0);
+  await page.keyboard.type(String(right ? count : count + 1));
+  await page.keyboard.press('Enter');
+}
+
+// What the progress view shows: per drill the accuracy points of its chart
+// and its last run in words; the plays missed most often.
+function progress(page) {
+  return page.evaluate(() => {
+    const read = (kind) => {
+      const section = document.querySelector(`#drillProgressList [data-kind="${kind}"]`);
+      const points = [...section.querySelectorAll('.chart-accuracy circle')].map((c) => [Number(c.getAttribute('cx')), Number(c.getAttribute('cy'))]);
+      return { accuracy: points, last: section.querySelector('.progress-last').textContent };
+    };
+    const missed = [...document.querySelectorAll('#progressMissedList li')].map((li) => li.textContent);
+    return { running: read('running'), true: read('true'), index: read('index'), missed };
+  });
+}
 
 // The default plays under S17: [action, fallback, threshold].
 const S17_PLAYS = {
