@@ -242,7 +242,7 @@ describe('leaving', () => {
     await tap(page, 'dealer', '9');
     const before = await tableSnapshot(page);
     await holdClock(page);
-    for (const kind of ['running', 'true', 'index', 'progress']) {
+    for (const kind of ['basic', 'running', 'true', 'index', 'progress']) {
       await openDrill(page, kind === 'progress' ? 'index' : kind);
       if (kind === 'progress') await page.click('#drillProgressBtn');
       await focusBox(page);
