@@ -248,6 +248,8 @@ describe('leaving', () => {
       await focusBox(page);
       await page.keyboard.press(' ');
       await page.clock.runFor(3000);
+      // The table's own keys enter nothing from a drill.
+      for (const key of ['5', 'm', 'a', 'Backspace']) await page.keyboard.press(key);
       await page.keyboard.press('Escape');
       assert.equal(await shown(page, '#trainingPanel'), false, `${kind}: training closed`);
       assert.deepEqual(await tableSnapshot(page), before, `${kind}: the table as it was`);
