@@ -126,7 +126,9 @@ function finishSet() {
   v.summary.textContent = `Accuracy ${formatOneDecimal(figures.accuracy)}% (${figures.exact} of ${figures.asked} exact) · ` +
     `${formatDecimal(figures.secondsPerItem, 1)} s per answer`;
   v.start.disabled = false;
-  recordDrillRun({ kind: 'true', settings: { items: figures.asked }, accuracy: figures.accuracy, speed: figures.secondsPerItem });
+  // Each answer's time in tenths of a second, in the order asked.
+  const itemSeconds = set.results.map((result) => Math.round(result.ms / 100) / 10);
+  recordDrillRun({ kind: 'true', settings: { items: figures.asked, itemSeconds }, accuracy: figures.accuracy, speed: figures.secondsPerItem });
 }
 
 export function trueCountKey(key) {

@@ -131,6 +131,9 @@ describe('true count', () => {
       if (n < 20) await page.keyboard.press(n % 2 === 0 ? ' ' : 'Enter');
     }
     assert.equal(await page.textContent('#tcSummary'), 'Accuracy 95.0% (19 of 20 exact) · 3.0 s per answer');
+    const [run] = await page.evaluate(() => JSON.parse(localStorage.getItem('quorvel_drill_history')));
+    assert.deepEqual([run.kind, run.accuracy, run.speed], ['true', 95, 3]);
+    assert.deepEqual(run.settings.itemSeconds, Array.from({ length: 20 }, (_, i) => (i === 6 ? 22 : 2)), 'each answer\'s time kept');
     assert.deepEqual(page.errors, []);
   });
 });
