@@ -114,6 +114,8 @@ describe('the start screen', () => {
     assert.deepEqual(await startFields(page), ['8', 'hilo', '5', '50']);
     assert.equal(await page.textContent('#startGameBtn'), 'Start Game');
     assert.equal(await page.getAttribute('#startGameBtn', 'class'), 'start-btn');
+    assert.equal(await page.textContent('#startCancelBtn'), 'Back to the table');
+    assert.equal(await shown(page, 'startCancelBtn'), false, 'nothing to go back to on the first start');
 
     const dropdown = '#startOverlay .instructions-dropdown';
     assert.equal(await page.$eval(dropdown, (d) => d.open), false);
@@ -231,6 +233,69 @@ describe('the start screen', () => {
     await tap(page, 'other', '5');
     assert.equal(await page.textContent('#runningCount'), '2');
   });
+
+  test('on the first start neither "Back to the table" nor Escape leaves the start screen, nor the notice', async () => {
+    const page = await session.openPage({ start: false });
+    await page.keyboard.press('Escape');
+    assert.equal(await shown(page, 'disclaimerGate'), true);
+    await page.check('#disclaimerCheckbox');
+    await page.click('#disclaimerAgreeBtn');
+    await page.keyboard.press('Escape');
+    await page.focus('#startBaseUnit');
+    await page.keyboard.press('Escape');
+    assert.equal(await shown(page, 'startOverlay'), true);
+    assert.equal(await shown(page, 'startCancelBtn'), false);
+    assert.equal(await page.$eval('#mainGameView', (el) => el.inert), true);
+  });
+
+  for (const way of ['"Back to the table"', 'Escape', 'Escape from a field']) {
+    test(`New Game left by ${way} returns to the shoe untouched, the screen's edits dropped`, async () => {
+      const page = await session.openPage({ storage: { [SETTINGS_KEY]: '{"numDecks":6,"system":"ko","baseUnit":7,"penetrationPct":65,"ruleset":"h17","dasAllowed":false}' } });
+      await tap(page, 'other', '5', '7');
+      await tap(page, 'mine', '8', '8');
+      await page.click('#splitBtn');
+      await tap(page, 'dealer', 'A');
+      await page.keyboard.press('d');
+      const view = () => page.evaluate(() => ({
+        texts: ['runningCount', 'trueCount', 'cardsSeen', 'decksRemaining', 'strategyStatus', 'suggestedBet', 'handTabs',
+          'myHandChips', 'dealerHandChips', 'lastCards', 'advisorAction', 'penetrationRow']
+          .map((id) => document.getElementById(id).textContent),
+        keys: [...document.querySelectorAll('.card-section-label.key-target')].map((l) => l.dataset.section),
+        tags: [...document.querySelectorAll('#myCardButtons .tag-count')].map((t) => t.textContent).join(' '),
+        insurance: document.getElementById('devcall-insurance').className,
+      }));
+      const before = await view();
+      const record = await stored(page, SETTINGS_KEY);
+
+      await page.click('#resetBtn');
+      assert.equal(await shown(page, 'startCancelBtn'), true);
+      await page.selectOption('#startNumDecks', '1');
+      await page.selectOption('#startSystem', 'zen');
+      await page.fill('#startBaseUnit', '-3');
+      await page.fill('#startPenetration', '80');
+      if (way === '"Back to the table"') {
+        await page.click('#startCancelBtn');
+      } else {
+        if (way === 'Escape') await page.focus('#startNumDecks');
+        else await page.focus('#startBaseUnit');
+        await page.keyboard.press('Escape');
+      }
+      assert.equal(await shown(page, 'startOverlay'), false);
+      assert.equal(await page.$eval('#mainGameView', (el) => el.inert), false);
+      assert.deepEqual(await view(), before);
+      assert.equal(await stored(page, SETTINGS_KEY), record);
+      await tap(page, 'other', '2');
+      assert.equal(await page.textContent('#cardsSeen'), '6', 'the shoe goes on');
+
+      // Opened again, the screen shows the settings in use, nothing marked.
+      await page.click('#resetBtn');
+      assert.deepEqual(await startFields(page), ['6', 'ko', '7', '65']);
+      assert.equal(await page.$$eval('#startOverlay .field-invalid', (fields) => fields.length), 0);
+      await page.click('#startGameBtn');
+      assert.equal(await page.textContent('#cardsSeen'), '0', 'Start Game still starts a fresh shoe');
+      assert.deepEqual(page.errors, []);
+    });
+  }
 
   test('"New Game" then "Start Game" with nothing changed starts a fresh shoe with the same settings', async () => {
     const page = await session.openPage({ storage: { [SETTINGS_KEY]: '{"numDecks":2,"system":"ko","baseUnit":7,"penetrationPct":65,"ruleset":"enhc_s17","dasAllowed":false}', cc_currency_symbol: '€' } });
