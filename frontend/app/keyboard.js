@@ -98,10 +98,11 @@ export function startKeyEntryOnMyCards() {
   selectKeyEntrySection('mine');
 }
 
-// A button the page shows: the split button only while a split is offered.
+// A button the page shows: the split button only while a split is offered,
+// the drill's "Next Hand" not while the mistake review covers it.
 function pressIfShown(id) {
   const button = document.getElementById(id);
-  if (!button || button.hidden || button.disabled) return false;
+  if (!button || button.disabled || button.closest('[hidden]')) return false;
   button.click();
   return true;
 }

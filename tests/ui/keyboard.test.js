@@ -206,6 +206,9 @@ describe('in the training drill', () => {
     await page.focus('#trainingReviewBtn');
     await press(page, 'Enter');
     assert.equal(await page.isVisible('#mistakeReviewPanel'), true);
+    // Behind the review, no key reaches the practice view's buttons.
+    await press(page, 'Enter', 'h');
+    assert.deepEqual([await page.textContent('#trainingPlayerHand'), await page.textContent('#trainingScore')], ['10, 10', '5 / 6']);
     await page.click('#mistakeReviewBackBtn');
 
     await page.click('#trainingExitBtn');
