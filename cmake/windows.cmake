@@ -50,9 +50,9 @@ endif()
 set(WEBVIEW2_NATIVE_DIR ${QUORVEL_WEBVIEW2_SDK_DIR}/build/native)
 set(WEBVIEW2_LOADER_DLL ${WEBVIEW2_NATIVE_DIR}/x64/WebView2Loader.dll)
 # The SDK's header includes "EventToken.h"; MinGW-w64 spells it in lower case.
-file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/generated/compat/EventToken.h
-     "// Case-correct name for a header that MinGW-w64 ships in lower case.\n"
-     "#include <eventtoken.h>\n")
+# Written only when it changes, so that configuring again rebuilds nothing.
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/compat/EventToken.h
+     CONTENT "// Case-correct name for a header that MinGW-w64 ships in lower case.\n#include <eventtoken.h>\n")
 
 # The Windows shell's COM glue, apart from the window so that tests can drive
 # it through fakes of the web view's interfaces.

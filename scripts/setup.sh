@@ -3,7 +3,7 @@
 # need and is missing: Debian packages with apt-get, and for the tests Node.js
 # and the npm packages from the lockfile. Quick when everything is already
 # there. Works as root or through sudo.
-#   scripts/setup.sh run | test
+#   scripts/setup.sh run | package | test
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,16 +11,27 @@ mode=${1:-run}
 # fonts-noto-color-emoji: the symbols of the header buttons on a desktop that has no emoji font.
 # esbuild: bundles the page's ES modules into its one script at build time.
 packages=(cmake g++ make pkg-config libbrotli-dev libgtk-3-dev libwebkit2gtk-4.1-dev esbuild fonts-noto-color-emoji)
-if [ "$mode" = test ]; then
-  packages+=(clang-format googletest libgtest-dev xvfb xauth xdotool x11-utils x11-apps
-             chromium binutils-mingw-w64-x86-64)
-  # The Windows build and its tests: MinGW-w64, Wine, NuGet's client, and what
-  # fetches the SDK's package file and Debian's Brotli sources.
-  packages+=(g++-mingw-w64-x86-64-posix wine64 nuget curl ca-certificates dpkg-dev)
-  # The tests run on node; the program and its build need neither node nor npm.
-  command -v node >/dev/null 2>&1 || packages+=(nodejs)
-  command -v npm >/dev/null 2>&1 || packages+=(npm)
-fi
+# The Windows build: MinGW-w64, NuGet's client, and what fetches the SDK's
+# package file and Debian's Brotli sources.
+windows=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nuget curl ca-certificates dpkg-dev)
+# The packages for users: CPack's DEB generator (dpkg-shlibdeps from
+# dpkg-dev, file to tell executables apart) and NSIS for the installer.
+packaging=(dpkg-dev file nsis)
+case "$mode" in
+  run) ;;
+  package) packages+=("${windows[@]}" "${packaging[@]}") ;;
+  test)
+    packages+=(clang-format googletest libgtest-dev xvfb xauth xdotool x11-utils x11-apps chromium)
+    # Wine runs the Windows tests and the installer.
+    packages+=("${windows[@]}" wine64)
+    # The packages' checks: lintian, AppStream's validator, unzip.
+    packages+=("${packaging[@]}" lintian appstream unzip)
+    # The tests run on node; the program and its build need neither node nor npm.
+    command -v node >/dev/null 2>&1 || packages+=(nodejs)
+    command -v npm >/dev/null 2>&1 || packages+=(npm)
+    ;;
+  *) echo "usage: scripts/setup.sh run | package | test" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the C++ style, builds everything and runs
-# every test (host, engines, browser, real window, packaging) through CTest.
+# Installs what is missing, checks the C++ style, builds everything (the
+# packages for users included) and runs every test (host, engines, browser,
+# real window, packaging) through CTest.
 # Each phase starts with a line "== name".
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +28,11 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON >/dev/null
 cmake --build build --parallel "$(nproc)"
 
 # The Windows program, cross-built into build-windows/ and tested under Wine.
-scripts/build-windows.sh
+# Tests are asked for: the packaging step below configures a new folder without.
+scripts/build-windows.sh -DBUILD_TESTING=ON
+
+# The packages for users, into build-packages/; the packaging tests check them.
+scripts/package.sh
 
 echo "== tests"
 status=0

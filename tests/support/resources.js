@@ -38,8 +38,9 @@ function assertIconGroup(resources) {
   assert.deepEqual(sizes, ICON_SIZES);
 }
 
-// A version record of 3.6.0.0 with its four strings.
-function assertVersionRecord(resources) {
+// A version record of 3.6.0.0 with its four strings; the installer describes
+// itself as the program's setup.
+function assertVersionRecord(resources, { description = 'Blackjack Quorvel' } = {}) {
   const [version] = resources.filter((r) => r.type === RT_VERSION);
   assert.ok(version, 'a version record');
   const fixed = version.data.indexOf(Buffer.from([0xbd, 0x04, 0xef, 0xfe]));
@@ -49,7 +50,7 @@ function assertVersionRecord(resources) {
   assert.deepEqual([word(4), word(5)], [(3 << 16) | 6, 0], 'product version 3.6.0.0');
   const text = version.data.toString('utf16le');
   for (const [key, value] of [
-    ['FileDescription', 'Blackjack Quorvel'],
+    ['FileDescription', description],
     ['ProductName', 'Blackjack Quorvel'],
     ['FileVersion', '3.6.0'],
     ['ProductVersion', '3.6.0'],
