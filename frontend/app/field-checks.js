@@ -23,7 +23,7 @@ export const fieldReasons = Object.freeze({
   betRange: `Must be from 0 to ${formatAmount(BET_UNIT_MAX)}`,
   betDecimals: `Must have at most ${BET_UNIT_DECIMALS} decimals`,
   penetrationRange: `Must be from ${PENETRATION_MIN} to ${PENETRATION_MAX}`,
-  thresholdRange: `Must be from -${THRESHOLD_LIMIT} to +${THRESHOLD_LIMIT}, or ${THRESHOLD_NEVER}`,
+  thresholdRange: `Must be from -${THRESHOLD_LIMIT} to +${THRESHOLD_LIMIT}, or ${THRESHOLD_NEVER} (never)`,
   thresholdStep: 'Must be in steps of 0.5',
 });
 

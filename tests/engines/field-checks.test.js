@@ -18,7 +18,7 @@ const NOT_A_NUMBER = 'Not a number';
 const BET_RANGE = 'Must be from 0 to 1,000,000';
 const BET_DECIMALS = 'Must have at most 2 decimals';
 const PENETRATION_RANGE = 'Must be from 1 to 99';
-const THRESHOLD_RANGE = 'Must be from -20 to +20, or 99';
+const THRESHOLD_RANGE = 'Must be from -20 to +20, or 99 (never)';
 const THRESHOLD_STEP = 'Must be in steps of 0.5';
 
 // A row's expectation: a number is the value taken, a text the reason.

@@ -162,10 +162,10 @@ describe('count-based plays panel', () => {
     const cases = [
       ['', 'Enter a number'],
       ['-', 'Not a number'],
-      ['20.5', 'Must be from -20 to +20, or 99'],
-      ['-21', 'Must be from -20 to +20, or 99'],
-      ['98', 'Must be from -20 to +20, or 99'],
-      ['2E+21', 'Must be from -20 to +20, or 99'],
+      ['20.5', 'Must be from -20 to +20, or 99 (never)'],
+      ['-21', 'Must be from -20 to +20, or 99 (never)'],
+      ['98', 'Must be from -20 to +20, or 99 (never)'],
+      ['2E+21', 'Must be from -20 to +20, or 99 (never)'],
       ['0.3', 'Must be in steps of 0.5'],
       ['1e-7', 'Must be in steps of 0.5'],
     ];

@@ -203,7 +203,7 @@ describe('a field\'s reason', () => {
   // The longest reason each field can show, and where it is typed.
   const longest = [
     ['#betInput', '2.555', 'Must have at most 2 decimals'],
-    ['.dev-threshold[data-id="10vA"]', '20.5', 'Must be from -20 to +20, or 99'],
+    ['.dev-threshold[data-id="10vA"]', '20.5', 'Must be from -20 to +20, or 99 (never)'],
   ];
   for (const [name, viewport] of layouts) {
     test(`${name} layout: one line in light red just under its field, which is outlined in the same colour`, async () => {
