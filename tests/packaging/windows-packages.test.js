@@ -15,6 +15,7 @@ const { repoRoot } = require('../support/documents');
 const { readPe } = require('../windows/pe');
 const { RT_MANIFEST, assertIconGroup, assertVersionRecord } = require('../support/resources');
 const { startDisplay, withDeadline } = require('../support/window');
+const { waitForWine } = require('../support/wine');
 
 const buildDir = process.env.QUORVEL_WINDOWS_BUILD_DIR || path.join(repoRoot, 'build-windows');
 const distDir = path.join(buildDir, 'dist');
@@ -83,16 +84,10 @@ function regValues(key) {
   return values;
 }
 
-// Debian's wine64 keeps its server beside the loader.
-const wineserver =
-  ['wineserver64', 'wineserver']
-    .map((name) => path.join(path.dirname(wine), name))
-    .find((file) => fs.existsSync(file)) || 'wineserver';
-
 // Waits until every process of the prefix has ended: the uninstaller runs
 // from a copy of itself that outlives the process started.
-function waitForWine() {
-  execFileSync(wineserver, ['--wait'], { env: wineEnv, timeout: DEADLINE_MS });
+function settleWine() {
+  waitForWine(wine, wineEnv, DEADLINE_MS);
 }
 
 // Ends the installer as Windows would end it: Wine's own processes keep
@@ -123,7 +118,7 @@ before(async () => {
   assert.ok(version, 'QUORVEL_VERSION names the project version (CTest sets it)');
   // Every process of the prefix shares one desktop, made by the first: it
   // must be made on this display, not left from an earlier test's.
-  waitForWine();
+  settleWine();
   display = await startDisplay();
   wineEnv.DISPLAY = display.name;
   for (const file of [zip, installer]) assert.ok(fs.existsSync(file), `${file} exists (scripts/package.sh writes it)`);
@@ -141,7 +136,7 @@ before(async () => {
 after(async () => {
   try {
     reg('delete', INSTALLER_DEFAULTS, '/f');
-    waitForWine();
+    settleWine();
   } finally {
     await display.stop();
   }
@@ -233,7 +228,7 @@ test('a silent install puts the release folder, an uninstaller and a Start-menu 
 
   // As Windows' list of installed apps runs it.
   assert.equal((await runWine([uninstaller, '/S']).ended).code, 0, 'the uninstaller\'s status');
-  waitForWine();
+  settleWine();
   assert.equal(fs.existsSync(installDir.unix), false, 'the install folder is gone');
   assert.equal(fs.existsSync(shortcut), false, 'the Start-menu entry is gone');
   assert.equal(regValues(UNINSTALL_KEY), null, 'the entry in the list of installed apps is gone');

@@ -11,6 +11,7 @@ const path = require('node:path');
 
 const { repoRoot } = require('../support/documents');
 const { startDisplay } = require('../support/window');
+const { waitForWine } = require('../support/wine');
 
 const buildDir = process.env.QUORVEL_WINDOWS_BUILD_DIR || path.join(repoRoot, 'build-windows');
 const program = path.join(buildDir, 'dist', 'blackjack-quorvel.exe');
@@ -21,9 +22,17 @@ const DEADLINE_MS = 60000;
 
 let display;
 before(async () => {
+  // The desktop of this file's programs is made on this file's display.
+  waitForWine(wine, process.env, DEADLINE_MS);
   display = await startDisplay();
 });
-after(() => display.stop());
+after(async () => {
+  try {
+    waitForWine(wine, process.env, DEADLINE_MS);
+  } finally {
+    await display.stop();
+  }
+});
 
 // Runs a Windows program to its end, or kills it at the deadline.
 function runProgram(executable) {

@@ -16,6 +16,7 @@ const path = require('node:path');
 
 const { repoRoot } = require('../support/documents');
 const { startDisplay, captureWindow, withDeadline } = require('../support/window');
+const { waitForWine } = require('../support/wine');
 
 const buildDir = process.env.QUORVEL_WINDOWS_BUILD_DIR || path.join(repoRoot, 'build-windows');
 const program = path.join(buildDir, 'dist', 'blackjack-quorvel.exe');
@@ -51,9 +52,17 @@ const PAGE_DOCUMENTS = [
 
 let display;
 before(async () => {
+  // The desktop of this file's programs is made on this file's display.
+  waitForWine(wine, process.env, DEADLINE_MS);
   display = await startDisplay({ screen: `${SCREEN.width}x${SCREEN.height}x24` });
 });
-after(() => display.stop());
+after(async () => {
+  try {
+    waitForWine(wine, process.env, DEADLINE_MS);
+  } finally {
+    await display.stop();
+  }
+});
 
 const windowsPath = (unixPath) => `Z:${unixPath.replace(/\//g, '\\')}`;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
