@@ -1,27 +1,33 @@
 'use strict';
-// The EV row in Chromium, over the whole 8-deck shoe of bench/render-per-tap.js
+// The EV row and the exact edge beside the meter (both shown by the row's
+// switch) in Chromium, over the whole 8-deck shoe of bench/render-per-tap.js
 // (rounds with splits, hand switches and undos):
 //
 //   node bench/ev-row.js [--runs N] [--site DIR]
 //
-// 1. Latency: from the start of a tap's click to the moment the row holds
-//    that tap's values (the answer written into the page, before the frame
-//    that paints it), each tap waiting for its values before the next.
-//    Reported over the taps that ask for values (the row was left dimmed),
-//    per run and over all runs; the first tap of each run also starts the
-//    worker and loads the engine into it, and is shown on its own.
-// 2. Script time per tap with the row off and on, timed as render-per-tap
-//    times it (performance.now() around the button's own click(), a frame
-//    between actions), the variants measured in turn in fresh pages. A third
-//    variant keeps the row on with a stand-in worker that answers at once and
-//    computes nothing: the row's own work on the page's thread without the
-//    real worker's computation competing for the machine's two cores. The
-//    row's share of a tap is that variant's time less the row off's, action
-//    by action (best of the runs of each); the writing of each answer (which
-//    arrives between taps) is timed on its own.
-// Goals: latency median under 50 ms; script time per tap with the row on at
-// most 10 % above the row off. Served cross-origin isolated for microsecond
-// timers, like render-per-tap.
+// 1. Latency of the row: from the start of a tap's click to the moment the
+//    row holds that tap's values (the answer written into the page, before
+//    the frame that paints it), each tap waiting for its values before the
+//    next. Reported over the taps that ask for values (the row was left
+//    dimmed), per run and over all runs; the first tap of each run also
+//    starts the worker and loads the engine into it, and is shown on its own.
+// 2. Latency of the exact edge, measured the same way in pages of its own:
+//    from a tap to the moment the edge shows the value of the shoe that tap
+//    left (every card tap changes the shoe). The edge's worker starts with
+//    the page, so the first tap has no start-up of its own to report.
+// 3. Script time per tap with the row and the edge off and on, timed as
+//    render-per-tap times it (performance.now() around the button's own
+//    click(), a frame between actions), the variants measured in turn in
+//    fresh pages. A third variant keeps them on with stand-in workers that
+//    answer at once and compute nothing: their own work on the page's thread
+//    without the real workers' computation competing for the machine's two
+//    cores. Their share of a tap is that variant's time less the off
+//    variant's, action by action (best of the runs of each); the writing of
+//    each answer (which arrives between taps) is timed on its own.
+// Goals: the row's latency median under 50 ms; the edge's median at most
+// 150 ms and p99 at most 400 ms; script time per tap with both on at most
+// 10 % above both off. Served cross-origin isolated for microsecond timers,
+// like render-per-tap.
 const path = require('node:path');
 const { launchBrowser } = require('../tests/support/browser');
 const { siteDir } = require('../tests/support/documents');
@@ -64,37 +70,43 @@ function idleWorker() {
     addEventListener() {}
 
     postMessage(request) {
-      setTimeout(() => this.onmessage({ data: { id: request.id, values: { stand: -0.54, hit: -0.53, double: null, split: null } } }), 0);
+      const values = request.kind === 'edge' ? -0.0049 : { stand: -0.54, hit: -0.53, double: null, split: null };
+      setTimeout(() => this.onmessage({ data: { id: request.id, values } }), 0);
     }
   };
 }
 
 // Runs inside the page: each action is clicked after a frame; when the click
-// leaves the row dimmed, waits for the row to hold the new values.
-async function latencyInPage({ actions, timeoutMs }) {
-  const row = document.getElementById('evRow');
+// leaves the target pending (the row dimmed, or the edge waiting for its
+// value), waits for the target to show the new values.
+async function latencyInPage({ actions, timeoutMs, target }) {
+  const element = document.getElementById(target === 'edge' ? 'exactEdgeValue' : 'evRow');
+  const pending = target === 'edge'
+    ? () => element.getAttribute('aria-busy') === 'true'
+    : () => element.classList.contains('ev-pending');
   const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
   const settled = (start, index) => new Promise((resolve, reject) => {
     const timer = setTimeout(() => {
       observer.disconnect();
-      reject(new Error(`action ${index}: no values in the EV row within ${timeoutMs} ms`));
+      reject(new Error(`action ${index}: no values in the ${target} within ${timeoutMs} ms`));
     }, timeoutMs);
     const observer = new MutationObserver(() => {
-      if (row.classList.contains('ev-pending')) return;
+      if (pending()) return;
       const at = performance.now();
       clearTimeout(timer);
       observer.disconnect();
       resolve(at - start);
     });
-    observer.observe(row, { attributes: true, attributeFilter: ['class'] });
+    observer.observe(element, { attributes: true, attributeFilter: ['class', 'aria-busy'] });
   });
+  if (pending()) await settled(performance.now(), -1);
   const latencies = [];
   for (let index = 0; index < actions.length; index += 1) {
     const button = window.benchTarget(actions[index]);
     await frame();
     const start = performance.now();
     button.click();
-    if (row.classList.contains('ev-pending')) latencies.push(await settled(start, index));
+    if (pending()) latencies.push(await settled(start, index));
   }
   return latencies;
 }
@@ -131,14 +143,16 @@ async function main() {
   const site = await serveIsolated(dir);
   const browser = await launchBrowser();
   try {
-    // 1. Latency from a tap to its values.
-    const latencyRuns = [];
+    // 1. and 2. Latency from a tap to its values, in the row and in the edge.
+    const latencyRuns = { row: [], edge: [] };
     for (let run = 0; run < runs; run += 1) {
-      const { page, errors, close } = await openPage(browser, site.url, 'on');
-      const latencies = await page.evaluate(latencyInPage, { actions: shoe.actions, timeoutMs: ANSWER_TIMEOUT_MS });
-      if (errors.length) throw new Error(`latency run ${run + 1}: ${errors[0]}`);
-      await close();
-      latencyRuns.push(latencies);
+      for (const target of ['row', 'edge']) {
+        const { page, errors, close } = await openPage(browser, site.url, 'on');
+        const latencies = await page.evaluate(latencyInPage, { actions: shoe.actions, timeoutMs: ANSWER_TIMEOUT_MS, target });
+        if (errors.length) throw new Error(`latency run ${run + 1} (${target}): ${errors[0]}`);
+        await close();
+        latencyRuns[target].push(latencies);
+      }
     }
 
     // 2. Script time per tap, row off, on, and on with a worker that
@@ -154,7 +168,8 @@ async function main() {
         const times = await page.evaluate(timeActionsInPage, shoe.actions);
         if (variant === 'on') {
           // The last answer may still be on its way.
-          await page.waitForFunction(() => !document.getElementById('evRow').classList.contains('ev-pending'), null, { timeout: ANSWER_TIMEOUT_MS });
+          await page.waitForFunction(() => !document.getElementById('evRow').classList.contains('ev-pending') &&
+            document.getElementById('exactEdgeValue').getAttribute('aria-busy') === 'false', null, { timeout: ANSWER_TIMEOUT_MS });
           answerTimes.push(...(await page.evaluate(() => window.answerTimes)));
         }
         if (errors.length) throw new Error(`row ${variant}, run ${run + 1}: ${errors[0]}`);
@@ -164,20 +179,28 @@ async function main() {
       }
     }
 
-    console.log(`EV row: one 8-deck shoe, ${shoe.cardTaps} card taps, ${shoe.actions.length} actions per run, ${runs} runs, ${dir}`);
+    console.log(`EV row and exact edge: one 8-deck shoe, ${shoe.cardTaps} card taps, ${shoe.actions.length} actions per run, ${runs} runs, ${dir}`);
     console.log('latency from a tap to its values in the row, ms (taps that ask for values):');
     console.log(`${''.padEnd(34)}${'n'.padStart(6)}${'median'.padStart(9)}${'p99'.padStart(9)}${'max'.padStart(9)}`);
-    latencyRuns.forEach((latencies, run) => {
+    latencyRuns.row.forEach((latencies, run) => {
       const s = summary(latencies.slice(1));
       console.log(`${`  run ${run + 1}, first tap ${latencies[0].toFixed(1)} ms, then`.padEnd(34)}${String(s.n).padStart(6)}${fmt(s.median)}${fmt(s.p99)}${fmt(s.max)}`);
     });
-    const all = summary(latencyRuns.flatMap((latencies) => latencies.slice(1)));
+    const all = summary(latencyRuns.row.flatMap((latencies) => latencies.slice(1)));
     console.log(`${'  all runs, first taps apart'.padEnd(34)}${String(all.n).padStart(6)}${fmt(all.median)}${fmt(all.p99)}${fmt(all.max)}`);
+    console.log('latency from a tap to the exact edge of the shoe it left, ms (every tap that changes the shoe):');
+    console.log(`${''.padEnd(34)}${'n'.padStart(6)}${'median'.padStart(9)}${'p99'.padStart(9)}${'max'.padStart(9)}`);
+    latencyRuns.edge.forEach((latencies, run) => {
+      const s = summary(latencies);
+      console.log(`${`  run ${run + 1}`.padEnd(34)}${String(s.n).padStart(6)}${fmt(s.median)}${fmt(s.p99)}${fmt(s.max)}`);
+    });
+    const edge = summary(latencyRuns.edge.flat());
+    console.log(`${'  all runs'.padEnd(34)}${String(edge.n).padStart(6)}${fmt(edge.median)}${fmt(edge.p99)}${fmt(edge.max)}`);
 
     console.log('script time per action, ms:');
     console.log(`${''.padEnd(34)}${'median'.padStart(9)}${'p99'.padStart(9)}${'max'.padStart(9)}`);
     const line = (label, s) => console.log(`${label.padEnd(34)}${fmt(s.median)}${fmt(s.p99)}${fmt(s.max)}`);
-    const labels = { off: 'row off', on: 'row on', idle: 'row on, idle worker' };
+    const labels = { off: 'row and edge off', on: 'row and edge on', idle: 'on, idle workers' };
     for (const variant of VARIANTS) line(`  ${labels[variant]}, all actions`, summary(tapTimes[variant]));
     for (const variant of VARIANTS) line(`  ${labels[variant]}, card taps`, summary(cardTimes[variant]));
     const best = {};
@@ -188,15 +211,17 @@ async function main() {
     // Every run does the same actions in the same order.
     const idleBest = bestOfRuns(tapTimes.idle, runs);
     const offBest = bestOfRuns(tapTimes.off, runs);
-    line(`  the row's share of a tap, best of ${runs}`, summary(idleBest.map((time, i) => time - offBest[i])));
-    line('  writing an answer into the row', summary(answerTimes));
+    line(`  their share of a tap, best of ${runs}`, summary(idleBest.map((time, i) => time - offBest[i])));
+    line('  writing an answer into the page', summary(answerTimes));
     const off = summary(tapTimes.off);
     const ratios = (variant) => `median ${(summary(tapTimes[variant]).median / off.median).toFixed(3)}, ` +
       `p99 ${(summary(tapTimes[variant]).p99 / off.p99).toFixed(3)}; best of ${runs}: ` +
       `median ${(best[variant].median / best.off.median).toFixed(3)}, p99 ${(best[variant].p99 / best.off.p99).toFixed(3)}`;
-    console.log(`ratio to row off: row on ${ratios('on')}`);
-    console.log(`                  idle worker ${ratios('idle')}`);
-    console.log(`goal latency median < 50 ms: ${all.median < 50 ? 'met' : 'NOT met'} (${all.median.toFixed(1)} ms)`);
+    console.log(`ratio to off: on ${ratios('on')}`);
+    console.log(`              idle workers ${ratios('idle')}`);
+    console.log(`goal row latency median < 50 ms: ${all.median < 50 ? 'met' : 'NOT met'} (${all.median.toFixed(1)} ms)`);
+    console.log(`goal edge latency median <= 150 ms: ${edge.median <= 150 ? 'met' : 'NOT met'} (${edge.median.toFixed(1)} ms); ` +
+      `p99 <= 400 ms: ${edge.p99 <= 400 ? 'met' : 'NOT met'} (${edge.p99.toFixed(1)} ms)`);
     for (const variant of ['on', 'idle']) {
       const growth = best[variant].median / best.off.median - 1;
       console.log(`goal script time per tap grows at most 10 % (${labels[variant]}, best of ${runs}, median): ` +

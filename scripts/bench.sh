@@ -2,7 +2,9 @@
 # Builds the program and runs the benchmarks (they measure; they never fail on
 # a slow machine). Each prints medians and ratios against a baseline measured
 # in the same run.
-#   scripts/bench.sh [startup|advantage|render|ev|durability]...
+#   scripts/bench.sh [startup|advantage|render|ev|exact|durability]...
+# exact times an outside analyzer beside the exact engine when
+# QUORVEL_ANALYZER names it (see bench/exact.js).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,13 +14,14 @@ cmake --build build --parallel "$(nproc)"
 
 export QUORVEL_SITE_DIR="$PWD/build/site"
 selected=("$@")
-[ ${#selected[@]} -gt 0 ] || selected=(advantage render ev startup)
+[ ${#selected[@]} -gt 0 ] || selected=(advantage render ev exact startup)
 for name in "${selected[@]}"; do
   case "$name" in
     startup) echo "== start-up and memory"; node bench/startup.js ;;
     advantage) echo "== advantage engine"; node bench/advantage-engine.js ;;
     render) echo "== render per tap"; node bench/render-per-tap.js ;;
-    ev) echo "== EV row: tap to values, script time per tap"; node bench/ev-row.js ;;
+    ev) echo "== EV row and exact edge: tap to values, script time per tap"; node bench/ev-row.js ;;
+    exact) echo "== exact engine beside the analyzer"; node bench/exact.js ;;
     durability) echo "== stored settings against a hard kill"; node bench/storage-durability.js ;;
     *) echo "unknown benchmark: $name" >&2; exit 2 ;;
   esac

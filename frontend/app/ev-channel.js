@@ -79,10 +79,8 @@ export function createEvChannel(startWorker, onAnswer, onFailure) {
   };
 }
 
-// The worker's whole script: the advantage engine's document loaded from the
-// app's own origin (engineUrl must be absolute: a blob: address is no base for
-// a path), then the worker's own bundled script (ev-worker-main.js), which
-// answers from the engine in its global scope.
-export function evWorkerScript(engineUrl, bundledScript) {
-  return "'use strict';\nimportScripts(" + JSON.stringify(engineUrl) + ');\n' + bundledScript;
+// The worker's whole script: its own bundled script (ev-worker-main.js),
+// which carries the exact engine; it loads nothing more.
+export function evWorkerScript(bundledScript) {
+  return "'use strict';\n" + bundledScript;
 }

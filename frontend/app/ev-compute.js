@@ -1,76 +1,70 @@
-// The exact expected values of the EV row, worked out by the advantage engine
-// in the EV worker, away from the page's thread (ev-worker-main.js). Reads
-// nothing but its two arguments.
+// What the EV workers work out, away from the page's thread
+// (ev-worker-main.js): the exact values of the EV row for the hand in play
+// and the exact edge of the next round, both by the exact engine from the
+// cards left. Reads nothing but its argument.
+import { cardOrder, maxForRank } from './cards.js';
+import { EXACT_RULESETS, exactHandValues, exactRoundValue, exactRules } from './exact/index.js';
+
+// The cards left in the shoe from the deck count and the tallies of every
+// card seen, or null when nothing can be valued: tallies beyond the shoe
+// (the composition warning is showing), or a deck count or ruleset the
+// program does not offer.
+export function cardsLeft(numDecks, rankCounts, ruleset) {
+  if (!Number.isInteger(numDecks) || numDecks < 1 || !EXACT_RULESETS.includes(ruleset)) return null;
+  const shoe = {};
+  for (const card of cardOrder) {
+    const left = maxForRank(card, numDecks) - (rankCounts[card] || 0);
+    if (!Number.isInteger(left) || left < 0) return null;
+    shoe[card] = left;
+  }
+  return shoe;
+}
 
 // The value of every option the request marks open, in units of the initial
-// bet, for the hand against the up-card over the shoe left by the tallies.
-// An option the engine cannot value (or that is not open) is null; a shoe or
-// ruleset the engine refuses leaves every option null.
+// bet, for the hand against the up-card; an option not open, or one the
+// engine gives no value (the cards left could run out before the round is
+// settled, or the dealer must hold the blackjack the peek found none of), is
+// null.
 //
 // request: { hand, upcard, numDecks, rankCounts, ruleset, dasAllowed,
-//            open: { stand, hit, double, split } }
-export function computeExactEVs(engine, request) {
+//            splitHand, otherHands, open: { stand, hit, double, split } }
+export function computeExactEVs(request) {
   const values = { stand: null, hit: null, double: null, split: null };
-  const open = request.open || {};
-  const hand = request.hand;
-  let shoe;
-  let rules;
-  let dealer;
+  const shoe = cardsLeft(request.numDecks, request.rankCounts, request.ruleset);
+  if (shoe === null) return values;
+  let exact;
   try {
-    shoe = engine.remainingShoe(request.numDecks, request.rankCounts);
-    rules = engine.getGameRules({
-      ruleset: request.ruleset,
-      numDecks: request.numDecks,
-      dasAllowed: request.dasAllowed,
+    exact = exactHandValues({
+      shoe,
+      hand: request.hand,
+      upcard: request.upcard,
+      rules: exactRules(request),
+      splitHand: request.splitHand === true,
+      otherHands: request.otherHands || [],
     });
-    // Where the dealer has a hole card, a ten or an ace up is checked for
-    // blackjack before anyone acts: the player only ever decides against a
-    // dealer known to have none. Without a hole card nothing is known yet.
-    if (!rules.europeanNoHoleCard && (request.upcard === '10' || request.upcard === 'A')) {
-      rules.blackjackCheckedNoBJ = true;
-    }
-    dealer = engine.dealerOutcomesFromUpcard(request.upcard, shoe, rules);
   } catch (error) {
     return values;
   }
-
-  function valueOf(evaluate) {
-    try {
-      const value = evaluate();
-      return typeof value === 'number' && Number.isFinite(value) ? value : null;
-    } catch (error) {
-      return null;
-    }
+  const open = request.open || {};
+  for (const key of Object.keys(values)) {
+    if (open[key]) values[key] = exact[key];
   }
-
-  // Each hand of a split takes its second card from the shoe left after the
-  // pair and is then played at its best: standing or hitting on, or doubling
-  // where doubling after a split is allowed. Both hands meet the same shoe, so
-  // the pair is worth twice one hand.
-  function splitValue() {
-    const pairRank = hand[0];
-    const ranks = shoe.ranks;
-    let total = 0;
-    for (const rank of Object.keys(ranks)) total += ranks[rank];
-    if (total < 2) throw new Error('At least two cards are required to split');
-    let oneHand = 0;
-    for (const rank of Object.keys(ranks)) {
-      const count = ranks[rank];
-      if (!(count > 0)) continue;
-      const rest = Object.assign({}, ranks);
-      rest[rank] = count - 1;
-      const after = { ranks: rest, totalCards: total - 1 };
-      const cards = [pairRank, rank];
-      let best = engine.bestSplitHandEV(cards, after, dealer, rules);
-      if (request.dasAllowed) best = Math.max(best, engine.doubleEV(cards, after, dealer, rules));
-      oneHand += (count / total) * best;
-    }
-    return 2 * oneHand;
-  }
-
-  if (open.stand) values.stand = valueOf(() => engine.standEV(hand, dealer, rules));
-  if (open.hit) values.hit = valueOf(() => engine.hitEV(hand, shoe, dealer, rules));
-  if (open.double) values.double = valueOf(() => engine.doubleEV(hand, shoe, dealer, rules));
-  if (open.split) values.split = valueOf(splitValue);
   return values;
+}
+
+// The expected value of the next round per unit of its initial bet, or null.
+// request: { numDecks, rankCounts, ruleset, dasAllowed }
+export function computeExactEdge(request) {
+  const shoe = cardsLeft(request.numDecks, request.rankCounts, request.ruleset);
+  if (shoe === null) return null;
+  try {
+    return exactRoundValue(shoe, exactRules(request));
+  } catch (error) {
+    return null;
+  }
+}
+
+// A request of kind "edge" asks for the edge; any other for the row.
+export function answerRequest(request) {
+  return request.kind === 'edge' ? computeExactEdge(request) : computeExactEVs(request);
 }

@@ -34,6 +34,10 @@ export function evRequestFor(session) {
   if (open === null) return null;
   const rankCounts = {};
   for (const card of cardOrder) rankCounts[card] = session.rankCounts[card] || 0;
+  // After a split the active hand is a split hand (its 21 is no natural);
+  // the other hand may still draw from the same shoe.
+  const splitHand = session.myHands.length > 1;
+  const otherHands = session.myHands.filter((hand, index) => index !== session.activeHandIndex).map((hand) => hand.slice());
   return {
     hand: session.myHands[session.activeHandIndex].slice(),
     upcard: session.dealerHand[0],
@@ -41,6 +45,8 @@ export function evRequestFor(session) {
     rankCounts,
     ruleset: session.ruleset,
     dasAllowed: session.dasAllowed !== false,
+    splitHand,
+    otherHands,
     open,
   };
 }
@@ -49,7 +55,8 @@ export function evRequestFor(session) {
 // that has a position, so it is a plain join rather than JSON.
 export function evRequestKey(request) {
   let key = request.hand.join(',') + '|' + request.upcard + '|' + request.numDecks + '|' + request.ruleset + '|' +
-    request.dasAllowed + '|' + request.open.double + request.open.split + '|';
+    request.dasAllowed + '|' + request.open.double + request.open.split + '|' + request.splitHand + '|' +
+    request.otherHands.map((hand) => hand.join(',')).join(';') + '|';
   for (const card of cardOrder) key += request.rankCounts[card] + ',';
   return key;
 }

@@ -1,6 +1,7 @@
-// Starting the EV worker in the page. Its script is bundled apart from the
-// page's (ev-worker-main.js) and reaches this module as text: the build
-// bundles it first and hands its output in under the name imported here.
+// Starting an EV worker in the page (the EV row and the exact edge have one
+// each). Its script is bundled apart from the page's (ev-worker-main.js) and
+// reaches this module as text: the build bundles it first and hands its
+// output in under the name imported here.
 import evWorkerBundle from 'quorvel-ev-worker-bundle';
 import { evWorkerScript } from './ev-channel.js';
 
@@ -8,9 +9,7 @@ import { evWorkerScript } from './ev-channel.js';
 // workers from nowhere else). The address is released once the worker has
 // answered or failed: by then it has been read.
 export function startEvWorker() {
-  const engine = document.querySelector('script[src$="/advantage-engine.js"]');
-  const engineUrl = new URL(engine ? engine.src : '/advantage-engine.js', document.baseURI).href;
-  const blob = new Blob([evWorkerScript(engineUrl, evWorkerBundle)], { type: 'text/javascript' });
+  const blob = new Blob([evWorkerScript(evWorkerBundle)], { type: 'text/javascript' });
   const address = URL.createObjectURL(blob);
   let worker;
   try {

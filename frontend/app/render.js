@@ -7,6 +7,7 @@ import { renderSuggestedPlay } from './advisor-view.js';
 import { renderDeviationCalls } from './deviation-panel.js';
 import { renderEvRow } from './ev-row.js';
 import { renderBetGuidance, renderStrategyStatus } from './guidance-view.js';
+import { renderExactEdge } from './exact-edge-view.js';
 import { decksRemaining, getInsuranceMarker, state, trueCount } from './session.js';
 import { renderCompositionWarning, renderLastCards, renderPenetration } from './shoe-view.js';
 import { renderCountFigures, renderHandChips } from './table-view.js';
@@ -22,6 +23,8 @@ export function render() {
   renderDeviationCalls(state, normTc, getInsuranceMarker(), advice.activeDeviationId);
   renderBetGuidance(state, normTc);
   renderPenetration(state);
+  // Beside the meter, while the EV row's switch is on.
+  renderExactEdge(state);
   renderCompositionWarning(state);
   renderLastCards(state);
   renderHandChips(state);

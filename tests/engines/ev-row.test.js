@@ -7,19 +7,19 @@
 const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const vm = require('node:vm');
-const { loadEngine, readBundle, readDocument } = require('../support/documents');
+const { readBundle } = require('../support/documents');
 const { importApp } = require('../support/modules');
 
 let evOpenOptions, evRequestFor, evRequestKey, formatEvPercent, bestEvOption, evDisagreementText, evRowView;
-let computeExactEVs, createEvChannel, evWorkerScript, isStoredTrue;
+let computeExactEVs, computeExactEdge, createEvChannel, evWorkerScript, isStoredTrue, exact;
 before(async () => {
   ({ evOpenOptions, evRequestFor, evRequestKey, formatEvPercent, bestEvOption, evDisagreementText, evRowView } =
     await importApp('ev-figures.js'));
-  ({ computeExactEVs } = await importApp('ev-compute.js'));
+  ({ computeExactEVs, computeExactEdge } = await importApp('ev-compute.js'));
   ({ createEvChannel, evWorkerScript } = await importApp('ev-channel.js'));
   ({ isStoredTrue } = await importApp('storage.js'));
+  exact = await importApp('exact/index.js');
 });
-const engine = () => globalThis.QuorvelAdvantage;
 const cardOrder = ['2', '3', '4', '5', '6', '7', '8', '9', '10', 'A'];
 
 // Values that went through a worker's messages come from another realm:
@@ -90,12 +90,16 @@ describe('the request for a position', () => {
       rankCounts: { 2: 2, 3: 1, 4: 0, 5: 1, 6: 1, 7: 0, 8: 2, 9: 0, 10: 1, A: 0 },
       ruleset: 'h17',
       dasAllowed: false,
+      splitHand: true,
+      otherHands: [['8']],
       open: { stand: true, hit: true, double: false, split: false },
     });
     const key = evRequestKey(request);
     table.myHands[1].push('4');
     table.rankCounts['4'] += 1;
+    table.myHands[0].push('9');
     assert.deepEqual(plain(request.hand), ['8', '3'], 'a later tap does not reach the request');
+    assert.deepEqual(plain(request.otherHands), [['8']]);
     assert.equal(request.rankCounts['4'], 0);
     assert.notEqual(evRequestKey(evRequestFor(table)), key);
   });
@@ -107,7 +111,7 @@ describe('the request for a position', () => {
     assert.equal(key({}), same);
     assert.equal(key({ dealer: ['10'] }), same);
     for (const change of [{ others: ['5'] }, { dealer: ['9'] }, { hands: [['6', '10']] }, { numDecks: 6 },
-      { ruleset: 'h17' }, { das: false }]) {
+      { ruleset: 'h17' }, { das: false }, { hands: [['10', '6'], ['10']] }]) {
       assert.notEqual(key(change), same, JSON.stringify(change));
     }
     assert.equal(evRequestFor(session({ hands: [['10', '6']] })), null);
@@ -220,19 +224,23 @@ describe('what the row shows', () => {
   });
 });
 
-// The values a request should give, worked out here with a separate engine
-// (its own hit-value cache), from the same shoe and the given dealer record.
-const referenceEngine = loadEngine('advantage-engine').QuorvelAdvantage;
-function reference(request, blackjackChecked) {
-  const shoe = referenceEngine.remainingShoe(request.numDecks, request.rankCounts);
-  const rules = referenceEngine.getGameRules(request);
-  rules.blackjackCheckedNoBJ = blackjackChecked;
-  const dealer = referenceEngine.dealerOutcomesFromUpcard(request.upcard, shoe, rules);
-  return {
-    stand: referenceEngine.standEV(request.hand, dealer, rules),
-    hit: referenceEngine.hitEV(request.hand, shoe, dealer, rules),
-    double: referenceEngine.doubleEV(request.hand, shoe, dealer, rules),
-  };
+// What the exact engine gives for a request, asked directly: the hand and the
+// up-card over the cards the tallies leave.
+function cardsLeftBy(request) {
+  const shoe = {};
+  for (const card of cardOrder) shoe[card] = (card === '10' ? 16 : 4) * request.numDecks - request.rankCounts[card];
+  return shoe;
+}
+
+function direct(request) {
+  return exact.exactHandValues({
+    shoe: cardsLeftBy(request),
+    hand: request.hand,
+    upcard: request.upcard,
+    rules: exact.exactRules(request),
+    splitHand: request.splitHand === true,
+    otherHands: request.otherHands || [],
+  });
 }
 
 function requestFor(hand, upcard, { ruleset = 's17', numDecks = 8, das = true, others = [], open = OPEN_ALL } = {}) {
@@ -240,38 +248,33 @@ function requestFor(hand, upcard, { ruleset = 's17', numDecks = 8, das = true, o
 }
 
 describe('dealer conditioning', () => {
-  // Where the dealer has a hole card, a ten or an ace up has been checked for
-  // blackjack before the player acts; without a hole card nothing is known.
-  // [ruleset, up-card, checked]
-  const cases = [
-    ['s17', '10', true],
-    ['s17', 'A', true],
-    ['h17', '10', true],
-    ['h17', 'A', true],
-    ['enhc_s17', '10', false],
-    ['enhc_s17', 'A', false],
-    ['enhc_h17', '10', false],
-    ['enhc_h17', 'A', false],
-    ['s17', '6', false],
-  ];
-  for (const [ruleset, upcard, checked] of cases) {
-    test(`${ruleset}, ${upcard} up: ${checked ? 'after the check for blackjack' : 'unconditioned'}`, () => {
-      const request = requestFor(['10', '6'], upcard, { ruleset, numDecks: 1, others: ['5', '9', 'A', '10'], open: { stand: true, hit: true, double: true } });
-      const values = computeExactEVs(engine(), request);
-      const expected = reference(request, checked);
-      assert.deepEqual(plain(values), { ...expected, split: null });
-      if (upcard !== '6' && checked) {
-        // The other conditioning gives other values: the case tells them apart.
-        const other = reference(request, false);
-        assert.notEqual(values.stand, other.stand);
+  // With a hole card, a ten or an ace up has been checked for blackjack
+  // before the player acts: the values are those given none. Without a hole
+  // card nothing is known, and a blackjack to come takes the bet:
+  // unconditioned = P(none) * conditioned - P(blackjack).
+  // [peek ruleset, no-hole-card ruleset, up-card]
+  const cases = [['s17', 'enhc_s17', '10'], ['s17', 'enhc_s17', 'A'], ['h17', 'enhc_h17', '10'], ['h17', 'enhc_h17', 'A'],
+    ['s17', 'enhc_s17', '6']];
+  for (const [peek, open, upcard] of cases) {
+    test(`${upcard} up: ${peek} after the check, ${open} unconditioned`, () => {
+      const options = { numDecks: 1, others: ['5', '9', 'A', '10'], open: { stand: true, hit: true, double: true } };
+      const checked = computeExactEVs(requestFor(['10', '6'], upcard, { ...options, ruleset: peek }));
+      const unchecked = computeExactEVs(requestFor(['10', '6'], upcard, { ...options, ruleset: open }));
+      assert.deepEqual(plain(checked), plain({ ...direct(requestFor(['10', '6'], upcard, { ...options, ruleset: peek })), split: null }));
+      const left = cardsLeftBy(requestFor(['10', '6'], upcard, options));
+      const total = cardOrder.reduce((sum, card) => sum + left[card], 0);
+      const blackjack = { 10: left.A / total, A: left['10'] / total }[upcard] || 0;
+      for (const key of ['stand', 'hit']) {
+        const expected = (1 - blackjack) * checked[key] - blackjack;
+        assert.ok(Math.abs(unchecked[key] - expected) < 1e-12, `${key}: ${unchecked[key]} against ${expected}`);
       }
+      if (blackjack > 0) assert.ok(unchecked.stand < checked.stand);
     });
   }
 
   test('a ten up under a peek ruleset: standing on 16 loses less than against an unchecked ten', () => {
-    const request = requestFor(['10', '6'], '10', { open: { stand: true } });
-    const checked = computeExactEVs(engine(), request).stand;
-    const unchecked = reference(request, false).stand;
+    const checked = computeExactEVs(requestFor(['10', '6'], '10', { open: { stand: true } })).stand;
+    const unchecked = computeExactEVs(requestFor(['10', '6'], '10', { ruleset: 'enhc_s17', open: { stand: true } })).stand;
     assert.ok(checked > unchecked, `${checked} > ${unchecked}`);
     assert.equal(formatEvPercent(checked), `${MINUS}54.1 %`);
   });
@@ -279,7 +282,7 @@ describe('dealer conditioning', () => {
 
 describe('exact values', () => {
   test('only the options asked for are valued', () => {
-    const values = computeExactEVs(engine(), requestFor(['10', '6'], '9', { open: { stand: true, hit: true } }));
+    const values = computeExactEVs(requestFor(['10', '6'], '9', { open: { stand: true, hit: true } }));
     assert.equal(typeof values.stand, 'number');
     assert.equal(typeof values.hit, 'number');
     assert.equal(values.double, null);
@@ -308,30 +311,33 @@ describe('exact values', () => {
   ];
   for (const [pair, upcard, das, best] of cases) {
     test(`${pair.join(',')} against ${upcard}, ${das ? 'DAS' : 'no DAS'}: ${best}`, () => {
-      const values = computeExactEVs(engine(), requestFor(pair, upcard, { das }));
+      const values = computeExactEVs(requestFor(pair, upcard, { das }));
       assert.equal(bestEvOption(values, ''), best, JSON.stringify(values));
     });
   }
 
-  test('a split is valued hand by hand, each played at its best, doubling only with DAS', () => {
+  test('under the table\'s rules: split aces one card each, a 21 after a split paid 1:1, the dealer\'s chances after the player\'s cards', () => {
+    // The simplified models gave A,A against 10 about +88 % and favoured the
+    // split of 10,10 at a high count; the table's rules do not.
+    const aces = computeExactEVs(requestFor(['A', 'A'], '10'));
+    assert.ok(aces.split > 0.17 && aces.split < 0.19, `A,A against 10: ${aces.split}`);
+    // Twenty low cards out of 8 decks: Hi-Lo true count about +2.6.
+    const highCount = requestFor(['10', '10'], '6', { others: Array(4).fill(['2', '3', '4', '5', '6']).flat() });
+    const tens = computeExactEVs(highCount);
+    assert.deepEqual(plain(tens), plain(direct(highCount)));
+    assert.ok(tens.split < tens.stand, `10,10 against 6 at +2.6: split ${tens.split}, stand ${tens.stand}`);
+    const splitHand = { ...requestFor(['10', 'A'], '6', { others: ['10'] }), splitHand: true, otherHands: [['10']] };
+    assert.ok(computeExactEVs(splitHand).stand < 1, 'a 21 after a split is no natural');
+    assert.ok(Math.abs(computeExactEVs({ ...splitHand, splitHand: false }).stand - 1.5) < 1e-12);
+  });
+
+  test('doubling after a split changes the split, and only the split', () => {
     const request = requestFor(['4', '4'], '5', { numDecks: 1, others: ['10', '10', '9', '2'] });
-    const shoe = referenceEngine.remainingShoe(1, request.rankCounts);
-    const rules = referenceEngine.getGameRules(request);
-    const dealer = referenceEngine.dealerOutcomesFromUpcard('5', shoe, rules);
-    const total = shoe.totalCards;
-    const handValue = (withDouble) => cardOrder.reduce((sum, rank) => {
-      const count = shoe.ranks[rank];
-      if (count === 0) return sum;
-      const after = { ranks: { ...shoe.ranks, [rank]: count - 1 }, totalCards: total - 1 };
-      let best = referenceEngine.bestSplitHandEV(['4', rank], after, dealer, rules);
-      if (withDouble) best = Math.max(best, referenceEngine.doubleEV(['4', rank], after, dealer, rules));
-      return sum + (count / total) * best;
-    }, 0);
-    const withDas = computeExactEVs(engine(), request).split;
-    const withoutDas = computeExactEVs(engine(), { ...request, dasAllowed: false }).split;
-    assert.ok(Math.abs(withDas - 2 * handValue(true)) < 1e-12, `${withDas}`);
-    assert.ok(Math.abs(withoutDas - 2 * handValue(false)) < 1e-12, `${withoutDas}`);
-    assert.ok(withDas > withoutDas);
+    const withDas = computeExactEVs(request);
+    const withoutDas = computeExactEVs({ ...request, dasAllowed: false });
+    assert.deepEqual(plain(withDas), plain(direct(request)));
+    assert.ok(withDas.split > withoutDas.split);
+    assert.deepEqual([withDas.stand, withDas.hit, withDas.double], [withoutDas.stand, withoutDas.hit, withoutDas.double]);
   });
 
   // Tallies that leave exactly `remaining` ({ rank: count }) in a shoe of numDecks.
@@ -346,60 +352,80 @@ describe('exact values', () => {
     ['a rank entered more often than the shoe holds', requestFor(['10', '6'], '10', { numDecks: 1, others: ['A', 'A', 'A', 'A', 'A'] })],
     ['an unknown ruleset', requestFor(['10', '6'], '10', { ruleset: 'vegas' })],
     ['an ace up and only tens left, after the check', { ...requestFor(['10', '6'], 'A', { numDecks: 1 }), rankCounts: tallyLeaving(1, { 10: 3 }) }],
+    ['one card left: the dealer could not finish', { ...requestFor(['8', '8'], '6', { numDecks: 1 }), rankCounts: tallyLeaving(1, { 5: 1 }) }],
   ];
   for (const [name, request] of failures) {
     test(`${name}: nothing is valued`, () => {
-      assert.deepEqual(plain(computeExactEVs(engine(), request)), { stand: null, hit: null, double: null, split: null });
+      assert.deepEqual(plain(computeExactEVs(request)), { stand: null, hit: null, double: null, split: null });
     });
   }
 
-  test('a shoe of one card: the hand is valued, the split is not', () => {
-    const request = { ...requestFor(['8', '8'], '6', { numDecks: 1 }), rankCounts: tallyLeaving(1, { 5: 1 }) };
-    const values = computeExactEVs(engine(), request);
-    assert.equal(typeof values.stand, 'number');
-    assert.equal(typeof values.hit, 'number');
-    assert.equal(typeof values.double, 'number');
+  test('a shoe that can finish the hand but not a split of it: the hand is valued, the split is not', () => {
+    // 10,10 against a 9 with a 9 and three tens left: standing needs only the
+    // hole card; two split hands that both hit, and the dealer, could need five.
+    const request = { ...requestFor(['10', '10'], '9', { numDecks: 1 }), rankCounts: tallyLeaving(1, { 9: 1, 10: 3 }) };
+    const values = computeExactEVs(request);
+    assert.equal(values.stand, 1);
     assert.equal(values.split, null);
+  });
+});
+
+describe('the exact edge', () => {
+  test('the value of a round from the cards the tallies leave, the cards of a round in progress counted as seen', () => {
+    for (const [numDecks, ruleset, seen] of [[8, 's17', []], [1, 'h17', ['5', '5', '6', 'A']], [4, 'enhc_s17', ['10', '10', '10', '2']]]) {
+      const request = { kind: 'edge', numDecks, rankCounts: tallies(seen), ruleset, dasAllowed: true };
+      const expected = exact.exactRoundValue(cardsLeftBy(request), exact.exactRules(request));
+      assert.equal(computeExactEdge(request), expected, `${numDecks} decks, ${ruleset}`);
+      assert.equal(typeof expected, 'number');
+    }
+  });
+
+  test('tallies beyond the shoe, an unknown ruleset, or too few cards to finish a round: no value', () => {
+    const base = { kind: 'edge', numDecks: 1, ruleset: 's17', dasAllowed: true };
+    assert.equal(computeExactEdge({ ...base, rankCounts: tallies(['A', 'A', 'A', 'A', 'A']) }), null);
+    assert.equal(computeExactEdge({ ...base, ruleset: 'vegas', rankCounts: tallies([]) }), null);
+    const nearlyAll = tallies([]);
+    for (const card of cardOrder) nearlyAll[card] = (card === '10' ? 16 : 4) - (card === '10' ? 3 : 0);
+    assert.equal(computeExactEdge({ ...base, rankCounts: nearlyAll }), null, 'three tens left');
   });
 });
 
 describe('the worker script', () => {
   // Runs the worker's script as the page makes it (the bundle the build made
-  // of ev-worker-main.js, after the engine document) in a fresh context
-  // standing in for the worker's global scope: importScripts evaluates the
-  // engine document.
-  function runWorker(engineUrl) {
-    const loaded = [];
+  // of ev-worker-main.js) in a fresh context standing in for the worker's
+  // global scope, with nothing else in it: the script carries the engine.
+  function runWorker() {
     const answers = [];
     const scope = vm.createContext({});
     scope.self = scope;
-    scope.importScripts = (url) => {
-      loaded.push(url);
-      new vm.Script(readDocument('advantage-engine.js'), { filename: url }).runInContext(scope);
-    };
     scope.postMessage = (message) => answers.push(plain(message));
-    new vm.Script(evWorkerScript(engineUrl, readBundle('ev-worker.txt')), { filename: 'worker' }).runInContext(scope);
-    return { loaded, answers, ask: (request) => scope.onmessage({ data: request }) };
+    new vm.Script(evWorkerScript(readBundle('ev-worker.txt')), { filename: 'worker' }).runInContext(scope);
+    return { answers, ask: (request) => scope.onmessage({ data: request }) };
   }
 
-  test('loads the engine from the address given and answers each request with its id', () => {
-    const worker = runWorker('quorvel://app/advantage-engine.js');
-    assert.deepEqual(worker.loaded, ['quorvel://app/advantage-engine.js']);
+  test('answers each request with its id: the row\'s values, or the edge for a request of that kind', () => {
+    assert.ok(!evWorkerScript('').includes('importScripts'), 'it loads nothing');
+    const worker = runWorker();
     const first = { id: 7, ...requestFor(['10', '6'], '10') };
     const second = { id: 8, ...requestFor(['8', '8'], '6', { ruleset: 'h17' }) };
+    const edge = { id: 9, kind: 'edge', numDecks: 2, rankCounts: tallies(['5', '9']), ruleset: 's17', dasAllowed: true };
     worker.ask(first);
     worker.ask(second);
+    worker.ask(edge);
     assert.deepEqual(worker.answers, [
-      { id: 7, values: plain(computeExactEVs(engine(), first)) },
-      { id: 8, values: plain(computeExactEVs(engine(), second)) },
+      { id: 7, values: plain(computeExactEVs(first)) },
+      { id: 8, values: plain(computeExactEVs(second)) },
+      { id: 9, values: computeExactEdge(edge) },
     ]);
     assert.equal(typeof worker.answers[1].values.split, 'number');
+    assert.equal(typeof worker.answers[2].values, 'number');
   });
 
   test('a request the engine refuses is answered, with nothing valued', () => {
-    const worker = runWorker('quorvel://app/advantage-engine.js');
+    const worker = runWorker();
     worker.ask({ id: 1, ...requestFor(['10', '6'], '10', { numDecks: 0 }) });
-    assert.deepEqual(worker.answers, [{ id: 1, values: { stand: null, hit: null, double: null, split: null } }]);
+    worker.ask({ id: 2, kind: 'edge', numDecks: 0, rankCounts: tallies([]), ruleset: 's17', dasAllowed: true });
+    assert.deepEqual(worker.answers, [{ id: 1, values: { stand: null, hit: null, double: null, split: null } }, { id: 2, values: null }]);
   });
 });
 

@@ -39,6 +39,7 @@ describe('main view markup', () => {
     ['suggestion', 'div', ['suggestion-row'], 'Neutral'],
     ['penetrationRow', 'div', ['penetration-row'], 'Penetration: 0% • cut at 75%'],
     ['shoeQualityMeter', 'div', [], ''],
+    ['exactEdgeValue', 'span', ['exact-edge'], 'Exact edge: …'],
     ['shoeAdvantageValue', 'span', [], 'House Edge: 0.45%'],
     ['shoeQualityPointer', 'div', [], ''],
     ['compositionWarning', 'div', ['composition-warning'], ''],

@@ -7,7 +7,6 @@
 const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const { useBrowser, waitForReady } = require('../support/browser');
-const { loadEngine } = require('../support/documents');
 const { importApp } = require('../support/modules');
 const { tap } = require('../support/table');
 
@@ -16,12 +15,13 @@ const SHOW_EV = { quorvel_show_ev: 'true' };
 const ENTRY_IDS = ['evStand', 'evHit', 'evDouble', 'evSplit'];
 const DASH = '\u2014';
 
-// The engine's own values, worked out here with an engine document of this
-// process, and the page's text form for them.
-const engine = loadEngine('advantage-engine').QuorvelAdvantage;
+// The exact engine's own values, worked out here with the engine module the
+// worker's script is bundled from, and the page's text form for them.
 let formatEvPercent;
+let exact;
 before(async () => {
   ({ formatEvPercent } = await importApp('ev-figures.js'));
+  exact = await importApp('exact/index.js');
 });
 const CARDS = ['2', '3', '4', '5', '6', '7', '8', '9', '10', 'A'];
 
@@ -33,31 +33,15 @@ function tallies(cards) {
 }
 
 // The four values for a position: the active hand against the up-card over
-// the shoe the tallies leave, after the dealer's check for blackjack where
-// there is a hole card. A split is each hand's second card from the shoe left
-// after the pair, then the best of standing, hitting on and (with DAS)
-// doubling, for both hands.
-function engineValues({ hand, upcard, rankCounts, numDecks = 8, ruleset = 's17', dasAllowed = true, open }) {
-  const shoe = engine.remainingShoe(numDecks, rankCounts);
-  const rules = engine.getGameRules({ ruleset, numDecks, dasAllowed });
-  rules.blackjackCheckedNoBJ = !rules.europeanNoHoleCard && (upcard === '10' || upcard === 'A');
-  const dealer = engine.dealerOutcomesFromUpcard(upcard, shoe, rules);
+// the cards the tallies leave, under the table's rules; "—" (null) for an
+// option not open.
+function engineValues({ hand, upcard, rankCounts, numDecks = 8, ruleset = 's17', dasAllowed = true, splitHand = false,
+  otherHands = [], open }) {
+  const shoe = {};
+  for (const card of CARDS) shoe[card] = (card === '10' ? 16 : 4) * numDecks - rankCounts[card];
+  const all = exact.exactHandValues({ shoe, hand, upcard, rules: exact.exactRules({ ruleset, dasAllowed }), splitHand, otherHands });
   const values = { stand: null, hit: null, double: null, split: null };
-  if (open.stand) values.stand = engine.standEV(hand, dealer, rules);
-  if (open.hit) values.hit = engine.hitEV(hand, shoe, dealer, rules);
-  if (open.double) values.double = engine.doubleEV(hand, shoe, dealer, rules);
-  if (open.split) {
-    let one = 0;
-    for (const rank of CARDS) {
-      const count = shoe.ranks[rank];
-      if (count === 0) continue;
-      const after = { ranks: { ...shoe.ranks, [rank]: count - 1 }, totalCards: shoe.totalCards - 1 };
-      let best = engine.bestSplitHandEV([hand[0], rank], after, dealer, rules);
-      if (dasAllowed) best = Math.max(best, engine.doubleEV([hand[0], rank], after, dealer, rules));
-      one += (count / shoe.totalCards) * best;
-    }
-    values.split = 2 * one;
-  }
+  for (const key of Object.keys(values)) if (open[key]) values[key] = all[key];
   return values;
 }
 
@@ -97,7 +81,7 @@ const OPEN_NO_SPLIT = { stand: true, hit: true, double: true, split: false };
 // active hand and the up-card as the main view shows them, every card entered
 // (the test's own record of its taps, `seen`, checked against "Seen"), and
 // the rules and the options open that the test knows it set up.
-async function position(page, { seen, open = OPEN_NO_SPLIT, ruleset = 's17', dasAllowed = true, numDecks = 8 }) {
+async function position(page, { seen, open = OPEN_NO_SPLIT, ruleset = 's17', dasAllowed = true, numDecks = 8, otherHands = [] }) {
   const shown = await page.evaluate(() => ({
     hand: [...document.querySelectorAll('#myHandChips .chip:not(.no-cards)')].map((chip) => chip.textContent),
     upcard: document.querySelector('#dealerHandChips .chip:not(.no-cards)').textContent,
@@ -105,7 +89,10 @@ async function position(page, { seen, open = OPEN_NO_SPLIT, ruleset = 's17', das
   }));
   assert.equal(shown.cardsSeen, String(seen.length), 'the test recorded every card entered');
   const card = (label) => (label === '10-K' ? '10' : label);
-  return { hand: shown.hand.map(card), upcard: card(shown.upcard), rankCounts: tallies(seen), numDecks, ruleset, dasAllowed, open };
+  return {
+    hand: shown.hand.map(card), upcard: card(shown.upcard), rankCounts: tallies(seen), numDecks, ruleset, dasAllowed,
+    splitHand: otherHands.length > 0, otherHands, open,
+  };
 }
 
 async function openSettings(page) {
@@ -207,7 +194,7 @@ describe('switching the row on and off', () => {
     });
   }
 
-  test('one worker for the life of the page, started when the row first has something to value', async () => {
+  test('one worker for the row for the life of the page, started when it first has something to value, and one for the exact edge', async () => {
     const page = await session.openPage({
       storage: SHOW_EV,
       initScript: () => {
@@ -222,7 +209,7 @@ describe('switching the row on and off', () => {
       },
     });
     assert.deepEqual((await readRow(page)).entries, ['Stand —', 'Hit —', 'Double —', 'Split —']);
-    assert.equal(await page.evaluate(() => window.workersMade), 0);
+    assert.equal(await page.evaluate(() => window.workersMade), 1, 'the exact edge has a shoe to value from the start');
     await tap(page, 'mine', '9', '2');
     await tap(page, 'dealer', '5');
     await settled(page);
@@ -230,7 +217,7 @@ describe('switching the row on and off', () => {
     await tap(page, 'mine', '7', '7');
     await tap(page, 'dealer', '7');
     await settled(page);
-    assert.equal(await page.evaluate(() => window.workersMade), 1);
+    assert.equal(await page.evaluate(() => window.workersMade), 2);
     assert.deepEqual(page.errors, []);
   });
 });
@@ -282,7 +269,30 @@ describe('the values', () => {
     assert.deepEqual(split.entries.slice(2), [`Double ${DASH}`, `Split ${DASH}`]);
     const splitHandNoDas = { stand: true, hit: true, double: false, split: false };
     assert.deepEqual(split.entries, entryTexts(engineValues(await position(page,
-      { seen: ['8', '8', '6', '3'], open: splitHandNoDas, ruleset: 'h17', dasAllowed: false }))));
+      { seen: ['8', '8', '6', '3'], open: splitHandNoDas, ruleset: 'h17', dasAllowed: false, otherHands: [['8']] }))));
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('under the table\'s rules: A,A against 10, and 10,10 against 6 at a high count, are the engine\'s values', async () => {
+    const ALL = { stand: true, hit: true, double: true, split: true };
+    const page = await session.openPage({ storage: SHOW_EV });
+    await tap(page, 'mine', 'A', 'A');
+    await tap(page, 'dealer', '10');
+    const aces = await settled(page);
+    const acesValues = engineValues(await position(page, { seen: ['A', 'A', '10'], open: ALL }));
+    assert.deepEqual(aces.entries, entryTexts(acesValues));
+    // One card each on split aces, and a 21 on them paid 1:1: far from +88 %.
+    assert.match(aces.entries[3], /^Split \+1[78]\.\d %$/);
+
+    // Thirty low cards to the other players: Hi-Lo true count about +4.
+    const low = Array(6).fill(['2', '3', '4', '5', '6']).flat();
+    await page.click('#newRoundBtn');
+    await tap(page, 'other', ...low);
+    await tap(page, 'mine', '10', '10');
+    await tap(page, 'dealer', '6');
+    const tens = await settled(page);
+    const tensValues = engineValues(await position(page, { seen: ['A', 'A', '10', ...low, '10', '10', '6'], open: ALL }));
+    assert.deepEqual(tens.entries, entryTexts(tensValues));
     assert.deepEqual(page.errors, []);
   });
 
@@ -392,7 +402,7 @@ describe('a tap never waits, and never sees an older position\'s values', () => 
   // Each burst taps other players' cards onto a two-card hand and an up-card.
   const burstPosition = (hand, upcard, tapped) => ({
     hand, upcard, rankCounts: tallies([...hand, upcard, ...tapped]), numDecks: 8, ruleset: 's17', dasAllowed: true,
-    open: OPEN_NO_SPLIT,
+    splitHand: false, otherHands: [], open: OPEN_NO_SPLIT,
   });
 
   const BURST = ['2', '7', 'A', '10', '5', '3', '9', '10', '4', '6', '8', 'A', '10', '2', '5', '7', '3', '10', '9', '6'];

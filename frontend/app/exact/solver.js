@@ -1,0 +1,437 @@
+// The values of every hand, split and round over one shoe.
+//
+// The work is done in "unconditional" form: the dealer's second card is
+// drawn after the player's cards (the cards are exchangeable, so the order in
+// which they leave the shoe changes no probability), and a dealer blackjack
+// is an outcome like any other. With the hole card and the peek, a doubled or
+// split bet then loses only the initial bet to a blackjack: that is added
+// back where the bet grows. The values a player sees once the dealer has
+// checked are the conditional ones, (value + P(bj)) / (1 - P(bj)), worked out
+// by the caller. Under every rule the order of the options is the same in
+// both forms, so choosing in the unconditional form chooses right.
+
+import { dealerAllUpcards, dealerFour, dealerOneUpcard, OUTCOMES, BLACKJACK, RANK_COUNT } from './dealer.js';
+import { graph } from './hands.js';
+
+const STRIDE = RANK_COUNT + 1;
+const UPS = RANK_COUNT;
+const NODE_OUTCOMES = UPS * OUTCOMES;
+const ALL_UPCARDS = Object.freeze([1, 2, 3, 4, 5, 6, 7, 8, 9, 10]);
+
+// The value of standing on total against one up-card's distribution at
+// dist[at]: the dealer's totals above it beat it, its own ties, a blackjack
+// beats it (a natural is settled apart), and everything else loses to it.
+// Only the dealer's totals from max(total, 17) up are read.
+function standValue(total, dist, at) {
+  let value = 1 - 2 * dist[at + BLACKJACK];
+  for (let k = 4; k >= 0; k -= 1) {
+    const dealer = 17 + k;
+    if (dealer > total) value -= 2 * dist[at + k];
+    else {
+      if (dealer === total) value -= dist[at + k];
+      break;
+    }
+  }
+  return value;
+}
+
+function valueTables(nodes) {
+  const size = nodes * UPS;
+  // best: what a hand is worth when it may only stand or hit on, as the
+  // play after a hit chooses.
+  return { stand: new Float64Array(size), hit: new Float64Array(size), double: new Float64Array(size), best: new Float64Array(size) };
+}
+
+// One solver keeps its tables from shoe to shoe: loading a new shoe only
+// moves the generation on, so nothing is cleared or allocated again.
+export class ShoeSolver {
+  constructor() {
+    this.counts = new Int32Array(STRIDE);
+    this.cards = 0;
+    this.rules = null;
+    this.generation = 0;
+    this.dist = new Float64Array(graph.count * NODE_OUTCOMES);
+    // [node * 11]: every up-card computed; [node * 11 + up]: that one.
+    this.distStamp = new Int32Array(graph.count * STRIDE);
+    // The distributions of the shoe loaded before, kept while the shoe now
+    // is that one less a single card (a tap): a multiset's cards out of this
+    // shoe leave the same cards as that multiset and the tapped card out of
+    // the one before, so its distribution is already known.
+    this.before = { dist: new Float64Array(graph.count * NODE_OUTCOMES), distStamp: new Int32Array(graph.count * STRIDE), generation: 0 };
+    this.tapped = 0;
+    this.tables = [];
+    this.left = new Int32Array(STRIDE);
+  }
+
+  // counts[1..10]: the cards in the shoe before the hand and the up-card are
+  // dealt. rules: { hitSoft17, peek, doubleAfterSplit, blackjackPays, postSplit }.
+  load(counts, rules) {
+    let cards = 0;
+    let tapped = 0;
+    let differences = 0;
+    for (let rank = 1; rank <= RANK_COUNT; rank += 1) {
+      const change = this.counts[rank] - counts[rank];
+      if (change !== 0) {
+        differences += 1;
+        tapped = change === 1 ? rank : -1;
+      }
+      cards += counts[rank];
+    }
+    const sameDealer = this.rules !== null && this.rules.hitSoft17 === rules.hitSoft17;
+    this.tapped = sameDealer && differences === 1 && tapped > 0 ? tapped : 0;
+    if (this.tapped !== 0) {
+      const before = this.before;
+      this.before = { dist: this.dist, distStamp: this.distStamp, generation: this.generation };
+      this.dist = before.dist;
+      this.distStamp = before.distStamp;
+    }
+    for (let rank = 1; rank <= RANK_COUNT; rank += 1) this.counts[rank] = counts[rank];
+    this.cards = cards;
+    this.rules = rules;
+    this.generation += 1;
+  }
+
+  // Copies node's distribution from the shoe before the tap, where it was
+  // computed for every up-card from as low a total as needed now.
+  reuse(node) {
+    const larger = graph.child[node * STRIDE + this.tapped];
+    const before = this.before;
+    if (larger < 0 || before.distStamp[larger * STRIDE] !== before.generation) return false;
+    if (graph.lowest[larger] > graph.lowest[node]) return false;
+    this.dist.set(before.dist.subarray(larger * NODE_OUTCOMES, (larger + 1) * NODE_OUTCOMES), node * NODE_OUTCOMES);
+    return true;
+  }
+
+  // Computes, four shoes at a time, the distributions of the nodes listed
+  // that are not known yet: for every up-card (up 0) or for one.
+  prepareDists(nodes, count, up) {
+    const stamps = this.distStamp;
+    const byLowest = [[], [], [], [], []];
+    for (let index = 0; index < count; index += 1) {
+      const node = nodes[index];
+      const base = node * STRIDE;
+      if (stamps[base] === this.generation || (up !== 0 && stamps[base + up] === this.generation)) continue;
+      // Marked at once: a node listed twice is computed once.
+      stamps[base + up] = this.generation;
+      if (up === 0 && this.tapped !== 0 && this.reuse(node)) continue;
+      byLowest[graph.lowest[node] - 17].push(node);
+    }
+    const lanes = this.lanes || (this.lanes = {
+      counts: [0, 1, 2, 3].map(() => new Int32Array(STRIDE)),
+      totals: [0, 0, 0, 0],
+      offsets: [0, 0, 0, 0],
+    });
+    const nodeCounts = graph.cardCounts;
+    for (let lowest = 17; lowest <= 21; lowest += 1) {
+      const list = byLowest[lowest - 17];
+      for (let start = 0; start < list.length; start += 4) {
+        const used = Math.min(4, list.length - start);
+        for (let lane = 0; lane < used; lane += 1) {
+          const node = list[start + lane];
+          const base = node * STRIDE;
+          const left = lanes.counts[lane];
+          let cards = this.cards;
+          for (let rank = 1; rank <= RANK_COUNT; rank += 1) {
+            left[rank] = this.counts[rank] - nodeCounts[base + rank];
+            cards -= nodeCounts[base + rank];
+          }
+          lanes.totals[lane] = cards;
+          lanes.offsets[lane] = node * NODE_OUTCOMES + (up === 0 ? 0 : (up - 1) * OUTCOMES);
+        }
+        dealerFour(lanes.counts, lanes.totals, used, this.rules.hitSoft17, lowest, up, this.dist, lanes.offsets);
+      }
+    }
+  }
+
+  table(extra) {
+    if (!this.tables[extra]) this.tables[extra] = valueTables(graph.hands);
+    return this.tables[extra];
+  }
+
+  // Offset of the dealer's distribution against up when node's cards are
+  // out of the shoe, computed on first use.
+  distAt(node, up, allUpcards) {
+    const stamps = this.distStamp;
+    const base = node * STRIDE;
+    const at = node * NODE_OUTCOMES + (up - 1) * OUTCOMES;
+    if (stamps[base] === this.generation || stamps[base + up] === this.generation) return at;
+    if (allUpcards && this.tapped !== 0 && this.reuse(node)) {
+      stamps[base] = this.generation;
+      return at;
+    }
+    const left = this.left;
+    const nodeCounts = graph.cardCounts;
+    let cards = this.cards;
+    for (let rank = 1; rank <= RANK_COUNT; rank += 1) {
+      left[rank] = this.counts[rank] - nodeCounts[base + rank];
+      cards -= nodeCounts[base + rank];
+    }
+    if (allUpcards) {
+      dealerAllUpcards(left, cards, this.rules.hitSoft17, graph.lowest[node], this.dist, node * NODE_OUTCOMES);
+      stamps[base] = this.generation;
+    } else {
+      dealerOneUpcard(left, cards, up, this.rules.hitSoft17, graph.lowest[node], this.dist, at);
+      stamps[base + up] = this.generation;
+    }
+    return at;
+  }
+
+  // Stand, hit and double values of the hands of one kind, against the
+  // up-cards asked, in unconditional form. extra 0: unsplit hands. extra p:
+  // hands made by splitting a pair of p, each of which also has the other
+  // pair card out of the shoe. root >= 0 limits the work to the hands that
+  // can grow from that node.
+  evaluate(extra, upcards, root) {
+    const table = this.table(extra);
+    if (this.evaluated(extra, upcards, root)) return table;
+    const { stand, hit, double, best } = table;
+    const { cardCounts, hard, total, size, child } = graph;
+    const counts = this.counts;
+    const rules = this.rules;
+    const peek = rules.peek;
+    const payout = rules.blackjackPays;
+    const allUpcards = upcards.length === UPS;
+    const unsplitChoice = extra !== 0 && rules.postSplit === 'unsplit';
+    const unsplit = unsplitChoice ? this.tables[0] : null;
+    const left = new Int32Array(STRIDE);
+    const hands = this.handsFor(extra, root);
+    const removals = this.removals || (this.removals = new Int32Array(graph.count));
+    for (let index = 0; index < hands.count; index += 1) {
+      const hand = hands.list[index];
+      removals[index] = extra === 0 ? hand : child[hand * STRIDE + extra];
+    }
+    if (allUpcards) this.prepareDists(removals, hands.count, 0);
+    else for (const up of upcards) this.prepareDists(removals, hands.count, up);
+    for (let index = 0; index < hands.count; index += 1) {
+      const hand = hands.list[index];
+      const base = hand * STRIDE;
+      const removed = extra === 0 ? hand : child[base + extra];
+      const removedBase = removed * STRIDE;
+      let cardsLeft = this.cards;
+      for (let rank = 1; rank <= RANK_COUNT; rank += 1) {
+        left[rank] = counts[rank] - cardCounts[removedBase + rank];
+        cardsLeft -= cardCounts[removedBase + rank];
+      }
+      const handTotal = total[hand];
+      const natural = extra === 0 && size[hand] === 2 && handTotal === 21;
+      const twoCards = size[hand] === 2;
+      const handHard = hard[hand];
+      // Hands of 21 may hit too: hitting a soft 21 is valued like any hit.
+      for (let u = 0; u < upcards.length; u += 1) {
+        const up = upcards[u];
+        const slot = hand * UPS + up - 1;
+        if (left[up] === 0) {
+          stand[slot] = NaN;
+          hit[slot] = NaN;
+          double[slot] = NaN;
+          best[slot] = NaN;
+          continue;
+        }
+        const at = this.distAt(removed, up, allUpcards);
+        const blackjack = this.dist[at + BLACKJACK];
+        const standing = natural ? payout * (1 - blackjack) : standValue(handTotal, this.dist, at);
+        stand[slot] = standing;
+        const drawable = cardsLeft - 1;
+        if (drawable <= 0 || extra === 1) {
+          hit[slot] = -Infinity;
+          double[slot] = -Infinity;
+          best[slot] = standing;
+          continue;
+        }
+        let hitValue = 0;
+        for (let card = 1; card <= RANK_COUNT; card += 1) {
+          const available = left[card] - (card === up ? 1 : 0);
+          if (available <= 0) continue;
+          const p = available / drawable;
+          if (handHard + card > 21) hitValue -= p;
+          else hitValue += p * best[child[base + card] * UPS + up - 1];
+        }
+        hit[slot] = hitValue;
+        if (unsplitChoice) best[slot] = unsplit.stand[slot] < unsplit.hit[slot] ? hitValue : standing;
+        else best[slot] = standing < hitValue ? hitValue : standing;
+        if (!twoCards) {
+          double[slot] = NaN;
+          continue;
+        }
+        // One card and stand, for twice the bet; with the peek a dealer
+        // blackjack takes only the first.
+        let doubleValue = peek ? blackjack : 0;
+        for (let card = 1; card <= RANK_COUNT; card += 1) {
+          const available = left[card] - (card === up ? 1 : 0);
+          if (available <= 0) continue;
+          const p = available / drawable;
+          if (handHard + card > 21) doubleValue -= 2 * p;
+          else doubleValue += 2 * p * stand[child[base + card] * UPS + up - 1];
+        }
+        double[slot] = doubleValue;
+      }
+    }
+    this.markEvaluated(extra, upcards, root);
+    return table;
+  }
+
+  // The hands of one kind that the shoe can deal, highest hard total first:
+  // at least two cards; for a split of pair, holding one card of it with the
+  // other also out of the shoe (split aces: their two-card hands only); with
+  // root, only hands holding root's cards.
+  handsFor(extra, root) {
+    const lists = this.handLists || (this.handLists = []);
+    let hands = lists[extra];
+    if (!hands) {
+      hands = { list: new Int32Array(graph.hands), count: 0, generation: -1, root: -2 };
+      lists[extra] = hands;
+    }
+    if (hands.generation === this.generation && hands.root === root) return hands;
+    const { cardCounts, size, order } = graph;
+    const counts = this.counts;
+    const rootBase = root >= 0 ? root * STRIDE : -1;
+    let count = 0;
+    for (let o = 0; o < order.length; o += 1) {
+      const hand = order[o];
+      if (size[hand] < 2) continue;
+      const base = hand * STRIDE;
+      if (extra !== 0 && cardCounts[base + extra] === 0) continue;
+      if (extra === 1 && size[hand] !== 2) continue;
+      let fits = true;
+      for (let rank = 1; rank <= RANK_COUNT; rank += 1) {
+        const held = cardCounts[base + rank] + (rank === extra ? 1 : 0);
+        if (held > counts[rank] || (rootBase >= 0 && cardCounts[base + rank] < cardCounts[rootBase + rank])) {
+          fits = false;
+          break;
+        }
+      }
+      if (fits) hands.list[count++] = hand;
+    }
+    hands.count = count;
+    hands.generation = this.generation;
+    hands.root = root;
+    return hands;
+  }
+
+  evaluated(extra, upcards, root) {
+    const mark = this.marks && this.marks[extra];
+    if (!mark || mark.generation !== this.generation) return false;
+    if (mark.root !== -1 && mark.root !== root) return false;
+    return upcards.every((up) => mark.upcards.includes(up));
+  }
+
+  markEvaluated(extra, upcards, root) {
+    if (!this.marks) this.marks = [];
+    this.marks[extra] = { generation: this.generation, upcards: upcards.slice(), root };
+  }
+
+  // Standing on total with node's cards out of the shoe, against up alone.
+  standOn(total, node, up) {
+    return standValue(total, this.dist, this.distAt(node, up, false));
+  }
+
+  // The blackjack chance against up once removedCounts are out of the shoe.
+  blackjackChance(removedCounts, removedCards, up) {
+    const tens = this.counts[10] - removedCounts[10] - (up === 10 ? 1 : 0);
+    const aces = this.counts[1] - removedCounts[1] - (up === 1 ? 1 : 0);
+    const cards = this.cards - removedCards - 1;
+    if (cards <= 0) return 0;
+    if (up === 1) return tens / cards;
+    if (up === 10) return aces / cards;
+    return 0;
+  }
+
+  // The value of one split hand that has taken its second card, played as
+  // the post-split strategy says (split aces take one card and stand).
+  splitHandValue(pair, hand, up) {
+    const slot = hand * UPS + up - 1;
+    const own = this.tables[pair];
+    if (pair === 1) return own.stand[slot];
+    const mayDouble = this.rules.doubleAfterSplit;
+    if (this.rules.postSplit === 'unsplit') {
+      const unsplit = this.tables[0];
+      let test = unsplit.stand[slot];
+      let value = own.stand[slot];
+      if (test < unsplit.hit[slot]) {
+        test = unsplit.hit[slot];
+        value = own.hit[slot];
+      }
+      if (mayDouble && test < unsplit.double[slot]) value = own.double[slot];
+      return value;
+    }
+    let value = own.stand[slot];
+    if (value < own.hit[slot]) value = own.hit[slot];
+    if (mayDouble && value < own.double[slot]) value = own.double[slot];
+    return value;
+  }
+
+  // Splitting a pair of pair against up, unconditional form. The tables of
+  // the split hands (and for the unsplit strategy, of the unsplit hands) must
+  // be evaluated for up. Both hands meet the same shoe and neither's play
+  // depends on the other's cards, so the pair is worth twice one hand.
+  splitValue(pair, up) {
+    const counts = this.counts;
+    if (counts[pair] < 2) return NaN;
+    const left = Int32Array.from(counts);
+    left[pair] -= 2;
+    if (left[up] <= 0) return NaN;
+    left[up] -= 1;
+    const drawable = this.cards - 3;
+    if (drawable <= 0) return NaN;
+    const single = graph.child[0 * STRIDE + pair];
+    let sum = 0;
+    for (let card = 1; card <= RANK_COUNT; card += 1) {
+      if (left[card] <= 0) continue;
+      const hand = graph.child[single * STRIDE + card];
+      sum += (left[card] / drawable) * this.splitHandValue(pair, hand, up);
+    }
+    let value = 2 * sum;
+    if (this.rules.peek) {
+      // Both hands lost their bet to a blackjack above; with the peek only
+      // the initial bet is lost.
+      const pairCounts = new Int32Array(STRIDE);
+      pairCounts[pair] = 2;
+      value += this.blackjackChance(pairCounts, 2, up);
+    }
+    return value;
+  }
+
+  // The expected value of one round from this shoe, per unit of the initial
+  // bet, played at its best; insurance is not taken.
+  roundValue() {
+    const counts = this.counts;
+    const cards = this.cards;
+    if (cards < 3) return NaN;
+    const unsplit = this.evaluate(0, ALL_UPCARDS, -1);
+    for (let pair = 1; pair <= RANK_COUNT; pair += 1) {
+      if (counts[pair] >= 2) this.evaluate(pair, ALL_UPCARDS, -1);
+    }
+    const { child } = graph;
+    let value = 0;
+    for (let up = 1; up <= RANK_COUNT; up += 1) {
+      if (counts[up] === 0) continue;
+      const pUp = counts[up] / cards;
+      const rest = cards - 1;
+      let byUp = 0;
+      for (let first = 1; first <= RANK_COUNT; first += 1) {
+        const firstLeft = counts[first] - (first === up ? 1 : 0);
+        if (firstLeft <= 0) continue;
+        const single = child[first];
+        for (let second = first; second <= RANK_COUNT; second += 1) {
+          const secondLeft = counts[second] - (second === up ? 1 : 0) - (second === first ? 1 : 0);
+          if (secondLeft <= 0) continue;
+          const p = (first === second ? 1 : 2) * (firstLeft / rest) * (secondLeft / (rest - 1));
+          const hand = child[single * STRIDE + second];
+          const slot = hand * UPS + up - 1;
+          let best = unsplit.stand[slot];
+          if (!(graph.total[hand] === 21)) {
+            if (best < unsplit.hit[slot]) best = unsplit.hit[slot];
+            if (best < unsplit.double[slot]) best = unsplit.double[slot];
+            if (first === second) {
+              const split = this.splitValue(first, up);
+              if (best < split) best = split;
+            }
+          }
+          byUp += p * best;
+        }
+      }
+      value += pUp * byUp;
+    }
+    return value;
+  }
+}
