@@ -55,11 +55,24 @@ function isTextField(element) {
   return element instanceof HTMLInputElement && element.type !== 'checkbox';
 }
 
+function isField(element) {
+  return element instanceof HTMLInputElement || element instanceof HTMLSelectElement;
+}
+
 // Keys inside the panel. A select keeps its own keys; a text field keeps all
-// but Enter; Escape always leaves.
+// but Enter. Escape in a field gives the field up, as everywhere in the main
+// view (the basic drill's fields are the keyboard module's to give up; a
+// count drill's focus goes to the panel's box, where its keys act); anywhere
+// else it leaves Training Mode.
 function onPanelKey(event) {
   if (event.ctrlKey || event.altKey || event.metaKey) return;
   if (event.key === 'Escape') {
+    if (isField(event.target)) {
+      if (chosenKind() === 'basic' && document.getElementById('drillProgressView').hidden) return;
+      event.preventDefault();
+      document.querySelector('#trainingPanel .training-box').focus({ preventScroll: true });
+      return;
+    }
     event.preventDefault();
     leaveTraining();
     return;

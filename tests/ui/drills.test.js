@@ -253,6 +253,12 @@ describe('leaving', () => {
       await page.clock.runFor(3000);
       // The table's own keys enter nothing from a drill.
       for (const key of ['5', 'm', 'a', 'Backspace']) await page.keyboard.press(key);
+      if (await page.evaluate(() => document.activeElement instanceof HTMLInputElement)) {
+        await page.keyboard.press('Escape');
+        assert.equal(await shown(page, '#trainingPanel'), true, `${kind}: Escape in the answer field only gives it up`);
+        assert.equal(await page.evaluate(() => document.activeElement.classList.contains('training-box')), true,
+          `${kind}: focus on the panel's box`);
+      }
       await page.keyboard.press('Escape');
       assert.equal(await shown(page, '#trainingPanel'), false, `${kind}: training closed`);
       assert.deepEqual(await tableSnapshot(page), before, `${kind}: the table as it was`);
