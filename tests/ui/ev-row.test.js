@@ -8,7 +8,7 @@ const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const { useBrowser, waitForReady } = require('../support/browser');
 const { importApp } = require('../support/modules');
-const { tap } = require('../support/table');
+const { tap, tapOthersFrameApart } = require('../support/table');
 
 const session = useBrowser();
 const SHOW_EV = { quorvel_show_ev: 'true' };
@@ -439,14 +439,7 @@ describe('a tap never waits, and never sees an older position\'s values', () => 
     await tap(page, 'dealer', '3');
     await settled(page);
     await recordSettledRows(page);
-    await page.evaluate(async (cards) => {
-      const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-      for (const card of cards) {
-        window.burstTapped.push(card);
-        document.querySelector(`#otherCardButtons .card-btn[data-card="${card}"]`).click();
-        await frame();
-      }
-    }, BURST);
+    await tapOthersFrameApart(page, BURST);
     const row = await settled(page);
     assert.deepEqual(row.entries, entryTexts(engineValues(await position(page, { seen: ['9', '3', '3', ...BURST] }))));
     const shown = await page.evaluate(() => window.settledRows);

@@ -8,7 +8,7 @@ const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const { useBrowser } = require('../support/browser');
 const { importApp } = require('../support/modules');
-const { setSettings, tap } = require('../support/table');
+const { setSettings, tap, tapOthersFrameApart } = require('../support/table');
 
 const session = useBrowser();
 const SHOW_EV = { quorvel_show_ev: 'true' };
@@ -195,14 +195,7 @@ describe('a tap never waits, and never sees an older shoe\'s edge', () => {
     const page = await session.openPage({ storage: SHOW_EV });
     await settled(page);
     await recordShown(page);
-    await page.evaluate(async (cards) => {
-      const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-      for (const card of cards) {
-        window.burstTapped.push(card);
-        document.querySelector(`#otherCardButtons .card-btn[data-card="${card}"]`).click();
-        await frame();
-      }
-    }, BURST);
+    await tapOthersFrameApart(page, BURST);
     const shown = await settled(page);
     assert.equal(shown.text, expectedText(BURST));
     for (const entry of await page.evaluate(() => window.shownEdges)) {
