@@ -5,7 +5,9 @@
 // write elements. (The drill, the overlays and the EV row's late answers
 // redraw only their own elements, on their own events.)
 import { onChange } from './changes.js';
-import { buildStartScreenChoiceLists } from './choice-lists.js';
+import { buildStartUpChoiceLists } from './choice-lists.js';
+import { attachDrillControls } from './drill-chooser.js';
+import { loadDrillRuns } from './drill-view.js';
 import { attachRestoreDefaults, buildDeviationRows, renderThresholdInputs } from './deviation-panel.js';
 import { buildEvRowEntries, isEvRowShown, loadEvRowShown } from './ev-row.js';
 import { attachBetInput, renderBetField, renderCurrency } from './guidance-view.js';
@@ -31,7 +33,6 @@ function onStateChange(change) {
     case 'new-game':
       storeGameSettings();
       buildCardGrids(state.system);
-      renderBetField(state);
       renderSettingsControls(state, isEvRowShown());
       startKeyEntryOnMyCards();
       break;
@@ -69,6 +70,7 @@ function attachControls() {
   attachSettingsHandlers();
   attachHelpHandlers();
   attachTrainingControls();
+  attachDrillControls();
   attachOverlayFocusHandling();
   attachKeyboardEntry();
 }
@@ -106,7 +108,7 @@ function finishStartUp() {
 function startPage() {
   // The training engine reaches basic strategy through this global name.
   globalThis.QuorvelGetBasicAction = getBasicAction;
-  buildStartScreenChoiceLists();
+  buildStartUpChoiceLists();
   buildEvRowEntries();
   attachControls();
   onChange(onStateChange);
@@ -119,7 +121,8 @@ function startPage() {
   buildCardGrids(state.system);
   loadStoredValues(parseGameSettings(readStored(storageKeys.gameSettings)));
   loadEvRowShown(isStoredTrue(readStored(storageKeys.showEv)));
-  renderBetField(state);
+  renderBetField(state.baseUnit);
+  loadDrillRuns(readStored(storageKeys.drillHistory), (text) => writeStored(storageKeys.drillHistory, text));
   renderThresholdInputs(state.ruleset);
   render();
   renderStartScreenFields(state);

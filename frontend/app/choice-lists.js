@@ -1,17 +1,26 @@
-// The choice lists of the start screen and the settings panel, filled from the
-// catalog, so that each list is written once. The start screen's are part of
-// the first screen; the settings panel's are filled once that screen is up,
-// or when something needs them first.
-import { countingSystemChoices, currencyChoices, deckCountChoices, rulesetChoices } from './catalog.js';
+// The choice lists of the start screen, the drills and the settings panel,
+// filled from the catalog, so that each list is written once. The start
+// screen's are part of the first screen; the settings panel's are filled once
+// that screen is up, or when something needs them first.
+import {
+  cardsPerFlashChoices, countingSystemChoices, currencyChoices, deckCountChoices, drillKindChoices, rulesetChoices,
+  runLengthChoices, secondsPerCardChoices,
+} from './catalog.js';
 
 function fillChoiceList(id, choices) {
   const select = document.getElementById(id);
   select.replaceChildren(...choices.map(({ value, text }) => new Option(text, value)));
 }
 
-export function buildStartScreenChoiceLists() {
+// The start screen's lists, and the drills' (whose controls read their
+// values as soon as they are attached).
+export function buildStartUpChoiceLists() {
   fillChoiceList('startNumDecks', deckCountChoices);
   fillChoiceList('startSystem', countingSystemChoices);
+  fillChoiceList('drillKind', drillKindChoices);
+  fillChoiceList('rcCardsPerFlash', cardsPerFlashChoices);
+  fillChoiceList('rcSecondsPerCard', secondsPerCardChoices);
+  fillChoiceList('rcLength', runLengthChoices);
 }
 
 let settingsListsBuilt = false;

@@ -60,4 +60,17 @@ function pinQuestions(page, questions) {
   }, questions);
 }
 
-module.exports = { GRIDS, tap, colorOf, setSettings, pinQuestions };
+// Taps `cards` into the others' section one frame apart, each noted in the
+// page's `burstTapped` list before its tap, as a recorder of shown values reads it.
+function tapOthersFrameApart(page, cards) {
+  return page.evaluate(async (burst) => {
+    const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+    for (const card of burst) {
+      window.burstTapped.push(card);
+      document.querySelector(`#otherCardButtons .card-btn[data-card="${card}"]`).click();
+      await frame();
+    }
+  }, cards);
+}
+
+module.exports = { GRIDS, tap, tapOthersFrameApart, colorOf, setSettings, pinQuestions };

@@ -8,7 +8,7 @@ const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const { useBrowser, waitForReady } = require('../support/browser');
 const { importApp } = require('../support/modules');
-const { tap } = require('../support/table');
+const { tap, tapOthersFrameApart } = require('../support/table');
 
 const session = useBrowser();
 const SHOW_EV = { quorvel_show_ev: 'true' };
@@ -152,6 +152,47 @@ describe('switching the row on and off', () => {
     assert.equal(await page.isChecked('#evToggle'), false);
     assert.deepEqual(page.errors, []);
   });
+
+  // [storage failure, the script that makes it]
+  const failures = [
+    ['throws on every write', () => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException('quota exceeded', 'QuotaExceededError');
+      };
+    }],
+    ['throws on every call', () => {
+      for (const name of ['getItem', 'setItem', 'removeItem', 'clear', 'key']) {
+        Storage.prototype[name] = () => {
+          throw new DOMException('storage is unavailable', 'SecurityError');
+        };
+      }
+    }],
+  ];
+  for (const [name, initScript] of failures) {
+    test(`storage that ${name}: the switch still turns the row on and off for the session`, async () => {
+      const page = await session.openPage({ start: false, initScript });
+      await page.check('#disclaimerCheckbox');
+      await page.click('#disclaimerAgreeBtn');
+      await page.click('#startGameBtn');
+      await tap(page, 'mine', '10', '6');
+      await tap(page, 'dealer', '9');
+      await openSettings(page);
+      await page.check('#evToggle');
+      await page.click('#closeSettingsBtn');
+      const shown = await settled(page);
+      assert.equal(shown.hidden, false);
+      assert.deepEqual(shown.entries, entryTexts(engineValues(await position(page, { seen: ['10', '6', '9'] }))));
+      // The next position is valued too: the row goes on working.
+      await tap(page, 'other', '5');
+      const next = await settled(page);
+      assert.deepEqual(next.entries, entryTexts(engineValues(await position(page, { seen: ['10', '6', '9', '5'] }))));
+      await openSettings(page);
+      await page.uncheck('#evToggle');
+      await page.click('#closeSettingsBtn');
+      assert.equal((await readRow(page)).hidden, true);
+      assert.deepEqual(page.errors, []);
+    });
+  }
 
   test('one worker for the row for the life of the page, started when it first has something to value, and one for the exact edge', async () => {
     const page = await session.openPage({
@@ -398,14 +439,7 @@ describe('a tap never waits, and never sees an older position\'s values', () => 
     await tap(page, 'dealer', '3');
     await settled(page);
     await recordSettledRows(page);
-    await page.evaluate(async (cards) => {
-      const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-      for (const card of cards) {
-        window.burstTapped.push(card);
-        document.querySelector(`#otherCardButtons .card-btn[data-card="${card}"]`).click();
-        await frame();
-      }
-    }, BURST);
+    await tapOthersFrameApart(page, BURST);
     const row = await settled(page);
     assert.deepEqual(row.entries, entryTexts(engineValues(await position(page, { seen: ['9', '3', '3', ...BURST] }))));
     const shown = await page.evaluate(() => window.settledRows);

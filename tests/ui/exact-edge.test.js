@@ -8,7 +8,7 @@ const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const { useBrowser } = require('../support/browser');
 const { importApp } = require('../support/modules');
-const { setSettings, tap } = require('../support/table');
+const { setSettings, tap, tapOthersFrameApart } = require('../support/table');
 
 const session = useBrowser();
 const SHOW_EV = { quorvel_show_ev: 'true' };
@@ -128,11 +128,17 @@ describe('every deck count and counting system', () => {
 
   test('the same cards give the same edge under every counting system', async () => {
     const page = await session.openPage({ storage: SHOW_EV });
-    for (const system of ['hilo', 'ko', 'hiopt1', 'hiopt2', 'omega2', 'zen', 'wonghalves']) {
-      // A new system starts a fresh shoe.
+    const seen = ['2', '2', '9'];
+    await tap(page, 'other', ...seen);
+    assert.equal((await settled(page)).text, expectedText(seen), 'hilo');
+    for (const system of ['ko', 'hiopt1', 'hiopt2', 'omega2', 'zen', 'wonghalves']) {
+      // Another system keeps the shoe, and with it the edge; the next card
+      // is valued while the new system counts.
       await setSettings(page, { system });
-      await tap(page, 'other', '2', '2', '9');
-      assert.equal((await settled(page)).text, expectedText(['2', '2', '9']), system);
+      assert.equal((await settled(page)).text, expectedText(seen), `${system}: the shoe kept`);
+      await tap(page, 'other', '5');
+      seen.push('5');
+      assert.equal((await settled(page)).text, expectedText(seen), `${system}: a card later`);
     }
     assert.deepEqual(page.errors, []);
   });
@@ -189,14 +195,7 @@ describe('a tap never waits, and never sees an older shoe\'s edge', () => {
     const page = await session.openPage({ storage: SHOW_EV });
     await settled(page);
     await recordShown(page);
-    await page.evaluate(async (cards) => {
-      const frame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-      for (const card of cards) {
-        window.burstTapped.push(card);
-        document.querySelector(`#otherCardButtons .card-btn[data-card="${card}"]`).click();
-        await frame();
-      }
-    }, BURST);
+    await tapOthersFrameApart(page, BURST);
     const shown = await settled(page);
     assert.equal(shown.text, expectedText(BURST));
     for (const entry of await page.evaluate(() => window.shownEdges)) {
