@@ -202,6 +202,9 @@ describe('progress', () => {
     await page.click('#drillProgressBtn');
     assert.deepEqual(await progress(page), expected);
 
+    // The page finishes its start-up after its first frame: the clock runs
+    // again for the reload.
+    await page.clock.resume();
     await page.reload();
     await waitForReady(page);
     await page.click('#startGameBtn');
