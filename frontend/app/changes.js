@@ -5,7 +5,7 @@
 //   { kind: 'table' }              a card, an undo, a split, another hand
 //   { kind: 'round' }              a new round
 //   { kind: 'new-game' }           Start Game: the start screen's settings, a fresh shoe
-//   { kind: 'system' }             another counting system, a fresh shoe
+//   { kind: 'system' }             another counting system, the same cards recounted
 //   { kind: 'setting', name }      one game setting, by its session field name
 //   { kind: 'currency' }           the currency symbol
 //   { kind: 'threshold' }          an index play's threshold edited

@@ -2,7 +2,9 @@
 // the current ruleset (editable in place) and the call the count makes now.
 import { actionClass } from './catalog.js';
 import { deviations, restoreDeviationDefaults, setDeviationThreshold, thresholdFor } from './deviations.js';
-import { formatShortest, numberOrZero } from './format.js';
+import { checkThreshold, THRESHOLD_LIMIT } from './field-checks.js';
+import { checkField, showFieldValue } from './field-view.js';
+import { formatShortest } from './format.js';
 
 // The call's colour class by its word: the actions' own, green for taking
 // insurance, light red for not taking it.
@@ -23,7 +25,21 @@ export function insuranceAlertOn(session, marker) {
   return session.dealerHand[0] === 'A' && marker !== null && session.history.length === marker;
 }
 
-// session: read for its ruleset only, as the rows are made at start-up.
+// A good threshold applies to the ruleset in play at once; anything else is
+// marked, and the threshold in use stays.
+function onThresholdInput(field, session) {
+  const result = checkField(field, checkThreshold);
+  if (result.reason === undefined) setDeviationThreshold(field.dataset.id, session.ruleset, result.value);
+}
+
+// An edit that ends on a good threshold shows it in its plain form.
+function onThresholdChange(field) {
+  const result = checkField(field, checkThreshold);
+  if (result.reason === undefined) showFieldValue(field, formatShortest(result.value));
+}
+
+// session: the live session record, read for its ruleset: the one in play
+// when the rows are made, and at every edit.
 export function buildDeviationRows(session) {
   const list = document.getElementById('deviationList');
   const rows = deviations.map((dev) => {
@@ -39,20 +55,28 @@ export function buildDeviationRows(session) {
     const field = document.createElement('input');
     field.type = 'number';
     field.step = '0.5';
+    // The stepper stays in the range; 99, the play never made, is typed.
+    field.min = String(-THRESHOLD_LIMIT);
+    field.max = String(THRESHOLD_LIMIT);
     field.className = 'dev-threshold';
     field.dataset.id = dev.id;
     field.setAttribute('aria-label', dev.hand + ' threshold');
+    field.setAttribute('aria-describedby', 'devreason-' + dev.id);
     field.value = formatShortest(thresholdFor(dev, session.ruleset));
-    field.addEventListener('input', (event) => {
-      setDeviationThreshold(dev.id, session.ruleset, numberOrZero(event.target.value));
-    });
+    field.addEventListener('input', () => onThresholdInput(field, session));
+    field.addEventListener('change', () => onThresholdChange(field));
 
     const call = document.createElement('span');
     call.className = 'dev-call ' + deviationCallClass(dev.fallback);
     call.id = 'devcall-' + dev.id;
     call.textContent = dev.fallback;
 
-    row.append(hand, field, call);
+    const reason = document.createElement('div');
+    reason.className = 'field-reason';
+    reason.id = 'devreason-' + dev.id;
+    reason.hidden = true;
+
+    row.append(hand, field, call, reason);
     return row;
   });
   list.replaceChildren(...rows);
@@ -64,7 +88,7 @@ export function buildDeviationRows(session) {
 export function renderThresholdInputs(ruleset) {
   for (const field of document.querySelectorAll('#deviationList .dev-threshold')) {
     const dev = deviations.find((entry) => entry.id === field.dataset.id);
-    if (dev) field.value = formatShortest(thresholdFor(dev, ruleset));
+    if (dev) showFieldValue(field, formatShortest(thresholdFor(dev, ruleset)));
   }
 }
 

@@ -49,19 +49,11 @@ export function formatSigned(value) {
   return formatShortest(value);
 }
 
-// A number field's text as a number: empty or not a number counts as 0, so a
-// lone minus sign typed on the way to a negative value reads as 0 meanwhile.
-export function numberOrZero(text) {
-  const trimmed = String(text).trim();
-  if (trimmed === '') return 0;
-  const value = Number(trimmed);
-  return Number.isFinite(value) ? value : 0;
-}
-
-// The start screen's and the settings panel's penetration field: not a number,
-// or 0, is the default 50; anything else is held to 1..99.
-export function penetrationFromField(text) {
-  const value = numberOrZero(text);
-  if (value === 0) return 50;
-  return Math.min(99, Math.max(1, value));
+// An amount in ordinary digits, thousands grouped by commas: 20, 98,760,
+// 1,000,000, -2,500.5. Never an exponent, whatever its size.
+export function formatAmount(value) {
+  const [whole, fraction] = formatShortest(value).split('.');
+  const sign = whole.startsWith('-') ? '-' : '';
+  const digits = whole.slice(sign.length).replace(/\B(?=(\d{3})+$)/g, ',');
+  return sign + digits + (fraction === undefined ? '' : '.' + fraction);
 }

@@ -1,7 +1,9 @@
 // The strategy status line, the count guidance line and the bet row: drawn
 // from the session at every render; the bet field sets the bet unit.
+import { checkBetUnit } from './field-checks.js';
+import { checkField, showFieldValue } from './field-view.js';
+import { formatShortest } from './format.js';
 import { betUnitsFor, strategyStatusText, suggestedBetText, suggestionFor } from './guidance.js';
-import { numberOrZero } from './format.js';
 import { changeSetting } from './session.js';
 
 export function renderStrategyStatus(session) {
@@ -25,12 +27,29 @@ export function renderCurrency(symbol) {
   document.getElementById('betInputCurrency').textContent = symbol;
 }
 
-// Every keystroke sets the base unit. The field's minimum only steers its
-// stepper: a typed 0, fraction or negative number is taken as it stands.
+// The bet field shows the unit in use: at start-up and for a fresh shoe.
+export function renderBetField(baseUnit) {
+  showFieldValue(document.getElementById('betInput'), formatShortest(baseUnit));
+}
+
+// Every keystroke that leaves a good amount in the field sets the base unit;
+// anything else marks the field and keeps the unit in use (and stored) as it
+// was. The field's minimum only steers its stepper: a typed 0 or fraction is
+// taken as it stands.
 function onBetInput(event) {
-  changeSetting('baseUnit', numberOrZero(event.target.value));
+  const result = checkField(event.target, checkBetUnit);
+  if (result.reason === undefined) changeSetting('baseUnit', result.value);
+}
+
+// An edit that ends on a good amount shows it in its plain form ("1e3" is
+// 1000, "05" is 5); a bad one stays in view, marked, until it is mended.
+function onBetChange(event) {
+  const result = checkField(event.target, checkBetUnit);
+  if (result.reason === undefined) showFieldValue(event.target, formatShortest(result.value));
 }
 
 export function attachBetInput() {
-  document.getElementById('betInput').addEventListener('input', onBetInput);
+  const field = document.getElementById('betInput');
+  field.addEventListener('input', onBetInput);
+  field.addEventListener('change', onBetChange);
 }

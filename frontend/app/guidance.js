@@ -3,7 +3,7 @@
 // follow the Hi-Lo-equivalent true count, so their bands hold for every system.
 import { QuorvelCount } from './engines.js';
 import { rulesetNames } from './catalog.js';
-import { formatDecimal } from './format.js';
+import { formatAmount, formatDecimal } from './format.js';
 
 // Units of the base bet: entry i from a Hi-Lo-equivalent true count of i up
 // to i + 1; the first also below 1, the last from 4 on.
@@ -28,8 +28,10 @@ export function suggestedBetAmount(baseUnit, units) {
   return amount === 0 ? 0 : amount;
 }
 
+// The symbol, the whole amount with its thousands grouped, and the units:
+// "£20 (4x)", "£8,000,000 (8x)".
 export function suggestedBetText(currency, baseUnit, units) {
-  return currency + String(suggestedBetAmount(baseUnit, units)) + ' (' + units + 'x)';
+  return currency + formatAmount(suggestedBetAmount(baseUnit, units)) + ' (' + units + 'x)';
 }
 
 // Stored settings may carry keys outside the known ones. Such a key is shown

@@ -2,10 +2,13 @@
 // follow. Every key does exactly what the matching button does, by pressing
 // that button: the same recording, the same render. Keys enter nothing while
 // an overlay is open, while a form field has focus, with Ctrl, Alt or Meta
-// held, or when held down (auto-repeat would enter phantom cards). In the
-// training drill only the four answer keys act.
+// held, or when held down (auto-repeat would enter phantom cards). Enter or
+// Escape in a field of the main view ends the edit and gives the keys back to
+// card entry. In the training drill only the four answer keys act, and after
+// an answer Enter or Space asks for the next hand.
 import { currentOverlay } from './overlays.js';
 import { state, switchActiveHand } from './session.js';
+import { isTrainingAwaitingNext } from './training-panel.js';
 
 const keyCards = Object.freeze({
   2: '2', 3: '3', 4: '4', 5: '5', 6: '6', 7: '7', 8: '8', 9: '9',
@@ -25,13 +28,23 @@ const trainingAnswerButtons = Object.freeze({
 // cards, so every new round (and every new shoe) starts on My Cards.
 let keyEntrySection = 'mine';
 
-// What a key does where it is pressed, as the id of the button it presses, a
-// section to select, or null for nothing. `place` says where the keyboard is:
-// { overlay, field, training, modifier, repeat }.
+const trainingAnswerIds = Object.freeze(Object.values(trainingAnswerButtons));
+
+// What a key does where it is pressed: the id of the button it presses, a
+// card, a section to select, a step between hands, leaving the field, or null
+// for nothing. `place` says where the keyboard is: { overlay, field,
+// mainViewField, training, awaitingNext, onButton, modifier, repeat }, where
+// mainViewField is a field of the main view having focus, awaitingNext a
+// drill hand answered and waiting for the next, and onButton focus on a
+// button other than the drill's answers (Enter and Space are its own).
 export function keyAction(key, place) {
-  if (place.overlay || place.field || place.modifier || place.repeat) return null;
+  if (place.overlay || place.modifier || place.repeat) return null;
   const name = key.length === 1 ? key.toLowerCase() : key;
+  if (place.field) {
+    return place.mainViewField && (name === 'Enter' || name === 'Escape') ? { leaveField: true } : null;
+  }
   if (place.training) {
+    if ((name === 'Enter' || name === ' ') && place.awaitingNext && !place.onButton) return { press: 'trainingNextBtn' };
     return Object.prototype.hasOwnProperty.call(trainingAnswerButtons, name)
       ? { press: trainingAnswerButtons[name] } : null;
   }
@@ -53,10 +66,17 @@ function isFormField(element) {
 }
 
 function keyPlace(event) {
+  const focused = document.activeElement;
+  const mainView = document.getElementById('mainGameView');
+  const onButton = focused instanceof HTMLButtonElement || focused instanceof HTMLAnchorElement ||
+    (focused instanceof HTMLElement && focused.tagName === 'SUMMARY');
   return {
     overlay: currentOverlay() !== null,
-    field: isFormField(document.activeElement),
-    training: document.getElementById('mainGameView').classList.contains('training-active'),
+    field: isFormField(focused),
+    mainViewField: isFormField(focused) && mainView.contains(focused),
+    training: mainView.classList.contains('training-active'),
+    awaitingNext: isTrainingAwaitingNext(),
+    onButton: onButton && !trainingAnswerIds.includes(focused.id),
     modifier: event.ctrlKey || event.altKey || event.metaKey,
     repeat: event.repeat,
   };
@@ -78,10 +98,11 @@ export function startKeyEntryOnMyCards() {
   selectKeyEntrySection('mine');
 }
 
-// A button the page shows: the split button only while a split is offered.
+// A button the page shows: the split button only while a split is offered,
+// the drill's "Next Hand" not while the mistake review covers it.
 function pressIfShown(id) {
   const button = document.getElementById(id);
-  if (!button || button.hidden || button.disabled) return false;
+  if (!button || button.disabled || button.closest('[hidden]')) return false;
   button.click();
   return true;
 }
@@ -89,7 +110,11 @@ function pressIfShown(id) {
 function onTableKey(event) {
   const action = keyAction(event.key, keyPlace(event));
   if (!action) return;
-  if (action.card) {
+  if (action.leaveField) {
+    // Leaving the field commits the edit as a change does; focus goes back
+    // to the page, where the card keys act, with the section as it was.
+    document.activeElement.blur();
+  } else if (action.card) {
     document.querySelector(`#${sectionGrids[keyEntrySection]} .card-btn[data-card="${action.card}"]`).click();
   } else if (action.section) {
     selectKeyEntrySection(action.section);
@@ -99,7 +124,8 @@ function onTableKey(event) {
     const index = state.activeHandIndex + action.hand;
     if (state.myHands.length > 1 && index >= 0 && index < state.myHands.length) switchActiveHand(index);
   }
-  // The key was ours: no scrolling by arrows, no browser action for Backspace.
+  // The key was ours: no scrolling by arrows or Space, no browser action for
+  // Backspace or Enter.
   event.preventDefault();
 }
 

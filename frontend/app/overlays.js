@@ -1,8 +1,10 @@
 // The full-window overlays: the notice, the start screen, the settings and the
-// help. Each opens and closes only through its own buttons. While one is open
-// the main view behind it is inert (nothing there can be focused or clicked),
-// Tab and Shift+Tab go round the overlay's own controls, and focus returns to
-// the control that had it when the last overlay closes.
+// help. Each opens and closes only through its own buttons (the start screen
+// also by Escape, start-screen.js). While one is open the main view behind it
+// is inert (nothing there can be focused or clicked), Tab and Shift+Tab go
+// round the overlay's own controls, Enter or Escape in a number field ends
+// the edit there, and focus returns to the control that had it when the last
+// overlay closes.
 
 const overlayIds = Object.freeze(['disclaimerGate', 'startOverlay', 'settingsOverlay', 'helpOverlay']);
 
@@ -67,6 +69,19 @@ function keepFocusInOverlay(event) {
   }
 }
 
+// Leaving the field commits it as a change does (the penetration then shows
+// the value in use); focus stays in the overlay, on its box.
+function leaveOverlayField(event) {
+  if (event.key !== 'Enter' && event.key !== 'Escape') return;
+  if (event.altKey || event.ctrlKey || event.metaKey) return;
+  const overlay = currentOverlay();
+  const field = event.target;
+  if (!overlay || !(field instanceof HTMLInputElement) || field.type !== 'number' || !overlay.contains(field)) return;
+  const box = overlay.querySelector('[data-overlay-box]');
+  if (box) box.focus({ preventScroll: true });
+}
+
 export function attachOverlayFocusHandling() {
   document.addEventListener('keydown', keepFocusInOverlay);
+  document.addEventListener('keydown', leaveOverlayField);
 }

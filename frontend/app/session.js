@@ -45,6 +45,21 @@ export function getInsuranceMarker() {
   return insuranceFlashHistoryLength;
 }
 
+// The split of the round in progress, while Undo can still take it back: the
+// history length when it was made, and the history entry it re-pointed to
+// Hand 2 (null if none). Undo joins the hands again once the history is back
+// at that length, that is, right after the split or once every card entered
+// since has been undone. New Round and a fresh shoe drop it.
+let splitUndoPoint = null;
+
+// Whether Start Game has set up a shoe in this window: until then there is no
+// table to go back to from the start screen.
+let shoeStarted = false;
+
+export function isShoeStarted() {
+  return shoeStarted;
+}
+
 export function activeHand() {
   return state.myHands[state.activeHandIndex];
 }
@@ -81,11 +96,23 @@ export function recordCard(card, section) {
   reportChange({ kind: 'table' });
 }
 
-// The history is cleared whenever the counting system changes, so the tag
-// taken off here is the tag that was added. Undo goes on past the start of the
-// round into earlier rounds of the shoe; their hands are gone, so such an undo
-// only takes back the count, the cards seen and the tally.
+// The running count of a history under a counting system: the sum of its
+// tags. Every tag is a whole or half number, so the sum is exact.
+export function runningCountOf(history, system) {
+  return history.reduce((sum, entry) => sum + QuorvelCount.cardTag(system, entry.card), 0);
+}
+
+// A new counting system recounts the history, so the tag taken off here is
+// the tag that was added. Undo goes on past the start of the round into
+// earlier rounds of the shoe; their hands are gone, so such an undo only takes
+// back the count, the cards seen and the tally. A split is an entry of its
+// own: the undo that reaches it joins the two hands into the pair again.
 export function undo() {
+  if (splitUndoPoint !== null && state.history.length === splitUndoPoint.historyLength) {
+    joinSplitHands();
+    reportChange({ kind: 'table' });
+    return;
+  }
   if (state.history.length === 0) return;
   const entry = state.history.pop();
   state.runningCount -= QuorvelCount.cardTag(state.system, entry.card);
@@ -120,11 +147,22 @@ export function splitCurrentHand() {
     }
   }
   if (entries >= 2) latest.handIndex = 1;
+  splitUndoPoint = { historyLength: state.history.length, movedEntry: entries >= 2 ? latest : null };
 
   const [first, second] = state.myHands[0];
   state.myHands = [[first], [second]];
   state.activeHandIndex = 0;
   reportChange({ kind: 'table' });
+}
+
+// By then each hand holds its card of the pair alone; the pair's second card
+// belongs to the one hand again.
+function joinSplitHands() {
+  const { movedEntry } = splitUndoPoint;
+  if (movedEntry !== null) movedEntry.handIndex = 0;
+  state.myHands = [state.myHands[0].concat(state.myHands[1] || [])];
+  state.activeHandIndex = 0;
+  splitUndoPoint = null;
 }
 
 export function switchActiveHand(index) {
@@ -136,6 +174,7 @@ export function switchActiveHand(index) {
 // The cards stay dealt from the shoe: count, tallies and history are kept.
 export function newRound() {
   insuranceFlashHistoryLength = null;
+  splitUndoPoint = null;
   state.myHands = [[]];
   state.activeHandIndex = 0;
   state.dealerHand = [];
@@ -146,6 +185,7 @@ export function newRound() {
 // it; on its own it reports nothing.
 export function resetShoe() {
   insuranceFlashHistoryLength = null;
+  splitUndoPoint = null;
   state.runningCount = 0;
   state.cardsSeen = 0;
   state.history = [];
@@ -160,15 +200,17 @@ export function resetShoe() {
 export function startShoe(settings) {
   Object.assign(state, settings);
   resetShoe();
+  shoeStarted = true;
   reportChange({ kind: 'new-game' });
 }
 
-// The cards already seen were tagged in the old system; they are discarded,
-// not re-tagged. The same system again changes nothing.
+// The shoe goes on under the new system: the cards seen, the round and the
+// history stay, and the running count becomes the new system's count of the
+// same cards. The same system again changes nothing.
 export function changeCountingSystem(key) {
   if (key === state.system) return;
   state.system = key;
-  resetShoe();
+  state.runningCount = runningCountOf(state.history, key);
   reportChange({ kind: 'system' });
 }
 

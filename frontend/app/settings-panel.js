@@ -1,11 +1,14 @@
 // The settings panel: the controls that change the live session at any time.
 // Each change goes to the session (or, for the EV row, to the row), which
-// reports it; only a new counting system starts a fresh shoe.
+// reports it; every one of them keeps the shoe in progress.
 import { QuorvelRules } from './engines.js';
 import { setEvRowShown } from './ev-row.js';
-import { formatShortest, penetrationFromField } from './format.js';
+import { checkPenetration } from './field-checks.js';
+import { checkField, showFieldValue } from './field-view.js';
+import { formatShortest } from './format.js';
+import { renderBetField } from './guidance-view.js';
 import { hideOverlay, showOverlay } from './overlays.js';
-import { changeCountingSystem, changeCurrency, changeSetting } from './session.js';
+import { changeCountingSystem, changeCurrency, changeSetting, state } from './session.js';
 
 // The controls that show the session's settings (the bet field of the main
 // view among them) and the EV row's switch. Drawn at start-up and for a fresh
@@ -16,14 +19,27 @@ export function renderSettingsControls(session, evRowShown) {
   document.getElementById('countSystem').value = session.system;
   document.getElementById('rulesetInput').value = session.ruleset;
   document.getElementById('dasInput').value = session.dasAllowed ? 'yes' : 'no';
-  document.getElementById('penetrationInput').value = formatShortest(session.penetrationPct);
-  document.getElementById('betInput').value = formatShortest(session.baseUnit);
+  showFieldValue(document.getElementById('penetrationInput'), formatShortest(session.penetrationPct));
+  renderBetField(session.baseUnit);
   document.getElementById('evToggle').checked = evRowShown;
 }
 
 function openSettings() {
   showOverlay('settingsOverlay');
   document.querySelector('#settingsOverlay .settings').scrollTop = 0;
+}
+
+// Read on every edit: a good value (or the default, for an empty field or 0)
+// applies at once, anything else is marked and leaves the value in use.
+function onPenetrationInput(event) {
+  const result = checkField(event.target, checkPenetration);
+  if (result.reason === undefined) changeSetting('penetrationPct', result.value);
+}
+
+// Once left, the field shows the penetration in use: 50 for an empty field,
+// the last good value for one that could not be taken.
+function onPenetrationLeft(event) {
+  showFieldValue(event.target, formatShortest(state.penetrationPct));
 }
 
 export function attachSettingsHandlers() {
@@ -35,8 +51,7 @@ export function attachSettingsHandlers() {
   on('countSystem', 'change', (event) => changeCountingSystem(event.target.value));
   on('rulesetInput', 'change', (event) => changeSetting('ruleset', QuorvelRules.getRuleset(event.target.value).key));
   on('dasInput', 'change', (event) => changeSetting('dasAllowed', event.target.value === 'yes'));
-  // Read on every edit; the field keeps what was typed even where the session
-  // holds the corrected value.
-  on('penetrationInput', 'input', (event) => changeSetting('penetrationPct', penetrationFromField(event.target.value)));
+  on('penetrationInput', 'input', onPenetrationInput);
+  on('penetrationInput', 'blur', onPenetrationLeft);
   on('evToggle', 'change', (event) => setEvRowShown(event.target.checked));
 }

@@ -1,9 +1,11 @@
 // The notice shown until the user has accepted it once, and the start screen
-// on which every shoe is set up. "Start Game" is the only way from the start
-// screen to the main view, and it always starts a fresh shoe.
-import { formatShortest, numberOrZero, penetrationFromField } from './format.js';
-import { hideOverlay, showOverlay } from './overlays.js';
-import { startShoe, state } from './session.js';
+// on which every shoe is set up. "Start Game" starts a fresh shoe; while a
+// shoe is in progress, "Back to the table" and Escape return to it untouched.
+import { checkBetUnit, checkPenetration } from './field-checks.js';
+import { checkField, showFieldValue } from './field-view.js';
+import { formatShortest } from './format.js';
+import { currentOverlay, hideOverlay, showOverlay } from './overlays.js';
+import { isShoeStarted, startShoe, state } from './session.js';
 import { storageKeys, writeStored } from './storage.js';
 
 // The notice until it has been accepted, then the start screen.
@@ -31,23 +33,60 @@ function acknowledgeDisclaimer() {
 export function renderStartScreenFields(session) {
   document.getElementById('startNumDecks').value = String(session.numDecks);
   document.getElementById('startSystem').value = session.system;
-  document.getElementById('startBaseUnit').value = formatShortest(session.baseUnit);
-  document.getElementById('startPenetration').value = formatShortest(session.penetrationPct);
+  showFieldValue(document.getElementById('startBaseUnit'), formatShortest(session.baseUnit));
+  showFieldValue(document.getElementById('startPenetration'), formatShortest(session.penetrationPct));
 }
 
+// Only a shoe in progress can be gone back to: on the first start there is
+// none, and the way back is not offered.
 function openStartOverlay() {
   renderStartScreenFields(state);
+  document.getElementById('startCancelBtn').hidden = !isShoeStarted();
   showOverlay('startOverlay');
 }
 
+function backToTable() {
+  if (!isShoeStarted()) return;
+  hideOverlay('startOverlay');
+}
+
+// Both fields are checked as they are typed; Start Game takes them only when
+// both hold good values, and otherwise sends the user to the first that does
+// not, its reason beside it.
 function startGame() {
+  const baseUnitField = document.getElementById('startBaseUnit');
+  const penetrationField = document.getElementById('startPenetration');
+  const baseUnit = checkField(baseUnitField, checkBetUnit);
+  const penetration = checkField(penetrationField, checkPenetration);
+  if (baseUnit.reason !== undefined) {
+    baseUnitField.focus();
+    return;
+  }
+  if (penetration.reason !== undefined) {
+    penetrationField.focus();
+    return;
+  }
   startShoe({
     numDecks: parseInt(document.getElementById('startNumDecks').value, 10),
     system: document.getElementById('startSystem').value,
-    baseUnit: numberOrZero(document.getElementById('startBaseUnit').value),
-    penetrationPct: penetrationFromField(document.getElementById('startPenetration').value),
+    baseUnit: baseUnit.value,
+    penetrationPct: penetration.value,
   });
   hideOverlay('startOverlay');
+}
+
+// A field left holding a good value shows it in its plain form: an empty or 0
+// penetration as the 50 it stands for, "05" as 5. A bad one stays marked.
+function showFieldTaken(field, check) {
+  const result = checkField(field, check);
+  if (result.reason === undefined) showFieldValue(field, formatShortest(result.value));
+}
+
+function onStartScreenKey(event) {
+  if (event.key !== 'Escape' || event.ctrlKey || event.altKey || event.metaKey || event.shiftKey) return;
+  if (currentOverlay() !== document.getElementById('startOverlay') || !isShoeStarted()) return;
+  event.preventDefault();
+  backToTable();
 }
 
 export function attachStartScreenHandlers() {
@@ -55,4 +94,12 @@ export function attachStartScreenHandlers() {
   document.getElementById('disclaimerAgreeBtn').addEventListener('click', () => acknowledgeDisclaimer());
   document.getElementById('resetBtn').addEventListener('click', () => openStartOverlay());
   document.getElementById('startGameBtn').addEventListener('click', () => startGame());
+  document.getElementById('startCancelBtn').addEventListener('click', () => backToTable());
+  const baseUnitField = document.getElementById('startBaseUnit');
+  baseUnitField.addEventListener('input', () => checkField(baseUnitField, checkBetUnit));
+  baseUnitField.addEventListener('blur', () => showFieldTaken(baseUnitField, checkBetUnit));
+  const penetrationField = document.getElementById('startPenetration');
+  penetrationField.addEventListener('input', () => checkField(penetrationField, checkPenetration));
+  penetrationField.addEventListener('blur', () => showFieldTaken(penetrationField, checkPenetration));
+  document.addEventListener('keydown', onStartScreenKey);
 }

@@ -6,6 +6,7 @@
 // the running program keeps its values either way.
 import { QuorvelCount, QuorvelRules } from './engines.js';
 import { currencySymbols, deckCounts, defaultCurrency } from './catalog.js';
+import { isBetUnit } from './field-checks.js';
 
 export const storageKeys = Object.freeze({
   gameSettings: 'quorvel_game_settings',
@@ -38,9 +39,11 @@ const storedMemberRules = Object.freeze([
     return deckCounts.includes(n) ? n : undefined;
   }],
   ['system', (v) => (typeof v === 'string' && hasOwn(QuorvelCount.systems, v) ? v : undefined)],
+  // Only an amount the bet field itself would take: never a negative,
+  // infinite or exponent-sized unit.
   ['baseUnit', (v) => {
     const n = numericReading(v);
-    return Number.isFinite(n) ? n : undefined;
+    return isBetUnit(n) ? n : undefined;
   }],
   ['penetrationPct', (v) => {
     const n = numericReading(v);

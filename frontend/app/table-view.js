@@ -1,7 +1,7 @@
 // The main view's table: the four count figures, the three card grids, and the
 // hands (tabs, split button, chips, totals and the round's verdict). Drawn
 // from the session record at every render; the grids alone are kept between
-// renders and rebuilt only for a fresh shoe.
+// renders and rebuilt only for a fresh shoe or another counting system.
 import { QuorvelCount } from './engines.js';
 import { cardLabel, cardOrder, computeHandValue, rankGroup } from './cards.js';
 import { formatOneDecimal, formatShortest, formatSigned } from './format.js';

@@ -31,6 +31,13 @@ let trainingRetryQuestions = 0;
 // longer the one it was set for.
 let trainingRetryTimer = null;
 
+// Whether the hand on screen has its verdict and the next one is the user's
+// to ask for: not while a retry brings its next mistake by itself.
+export function isTrainingAwaitingNext() {
+  return trainingSession !== null && currentTrainingQuestion !== null && currentTrainingQuestion.answered &&
+    !trainingRetryMode;
+}
+
 export function trainingScoreText(correct, questions) {
   return `${correct} / ${questions}`;
 }

@@ -3,11 +3,10 @@ const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const { importApp } = require('../support/modules');
 
-let deviationCallClass, deviationCallWord, insuranceAlertOn, numberOrZero;
+let deviationCallClass, deviationCallWord, insuranceAlertOn;
 let deviations, setDeviationThreshold, restoreDeviationDefaults, onChange;
 before(async () => {
   ({ deviationCallClass, deviationCallWord, insuranceAlertOn } = await importApp('deviation-panel.js'));
-  ({ numberOrZero } = await importApp('format.js'));
   ({ deviations, setDeviationThreshold, restoreDeviationDefaults } = await importApp('deviations.js'));
   ({ onChange } = await importApp('changes.js'));
 });
@@ -28,24 +27,6 @@ test('call classes by the word shown', () => {
     ['constructor', 'action-noinsure'],
   ];
   for (const [word, expected] of cases) assert.equal(deviationCallClass(word), expected, JSON.stringify(word));
-});
-
-test('a threshold field reads as its number, or 0', () => {
-  // [field text, value]
-  const cases = [
-    ['2.5', 2.5],
-    ['-1', -1],
-    ['0', 0],
-    ['4', 4],
-    ['-0.5', -0.5],
-    ['1e1', 10],
-    ['', 0],
-    ['   ', 0],
-    ['-', 0],
-    ['abc', 0],
-    ['Infinity', 0],
-  ];
-  for (const [text, value] of cases) assert.equal(numberOrZero(text), value, JSON.stringify(text));
 });
 
 describe('calls against the count', () => {

@@ -223,6 +223,16 @@ describe('number forms', () => {
     for (const [value, text] of cases) assert.equal(page.formatShortest(value), text, String(value));
   });
 
+  test('amounts in ordinary digits, thousands grouped by commas', () => {
+    // [value, text]
+    const cases = [
+      [0, '0'], [-0, '0'], [20, '20'], [999, '999'], [1000, '1,000'], [98760, '98,760'], [100000, '100,000'],
+      [1000000, '1,000,000'], [8000000, '8,000,000'], [1234567.25, '1,234,567.25'], [-2500.5, '-2,500.5'],
+      [-999, '-999'], [0.5, '0.5'], [1e23, '100,000,000,000,000,000,000,000'], [1e-7, '0.0000001'],
+    ];
+    for (const [value, text] of cases) assert.equal(page.formatAmount(value), text, String(value));
+  });
+
   test('fixed decimals round the written decimal, a half away from zero', () => {
     // [value, places, text]
     const cases = [

@@ -94,15 +94,16 @@ describe('recording, undo, split and new round', () => {
       ['mine 8', 'mine 8', 'split', 'mine 3', 'tab 1', 'mine 5', 'undo', 'undo'],
       { myHands: [['8'], ['8']], activeHandIndex: 1 },
     ],
+    // Every card since the split undone: the next undo joins the pair, Hand 1 active.
     [
       'hilo',
       ['mine 8', 'mine 8', 'split', 'mine 3', 'tab 1', 'mine 5', 'undo', 'undo', 'undo'],
-      { myHands: [['8'], []], activeHandIndex: 1 },
+      { myHands: [['8', '8']], activeHandIndex: 0, cardsSeen: 2, runningCount: 0 },
     ],
     [
       'hilo',
       ['mine 8', 'mine 8', 'split', 'mine 3', 'tab 1', 'mine 5', 'undo', 'undo', 'undo', 'undo'],
-      { myHands: [[], []], activeHandIndex: 1, cardsSeen: 0, runningCount: 0 },
+      { myHands: [['8']], activeHandIndex: 0, cardsSeen: 1, runningCount: 0 },
     ],
     // Undo after a split takes each card from the hand it went into, whichever is active.
     ['hilo', ['mine 8', 'mine 8', 'split', 'tab 1', 'mine 2', 'tab 0', 'undo'], { myHands: [['8'], ['8']], activeHandIndex: 0 }],
@@ -147,6 +148,7 @@ describe('recording, undo, split and new round', () => {
       play(session, steps);
       const { state } = session;
       const actual = plain(state);
+      assert.ok(Object.keys(expected).length > 0, 'the case expects something');
       for (const [field, value] of Object.entries(expected)) {
         if (field === 'tallies') {
           for (const [card, count] of Object.entries(value)) {
@@ -179,6 +181,88 @@ describe('recording, undo, split and new round', () => {
   });
 });
 
+describe('a split taken back by undo', () => {
+  // The hands after each step as they are shown: the tabs (none with one
+  // hand), the active hand, cards seen, running count, and whether the split
+  // is offered. One sequence, step by step: the split is an entry of the undo
+  // history between the pair's second card and the cards after it.
+  const view = (state, context) => ({
+    hands: plain(state.myHands),
+    active: state.activeHandIndex,
+    seen: state.cardsSeen,
+    count: state.runningCount,
+    splitOffered: context.canSplitHands(state.myHands),
+  });
+  // [step, state after it]
+  const sequences = {
+    'undo right after the split': [
+      ['mine 8', { hands: [['8']], active: 0, seen: 1, count: 0, splitOffered: false }],
+      ['mine 8', { hands: [['8', '8']], active: 0, seen: 2, count: 0, splitOffered: true }],
+      ['split', { hands: [['8'], ['8']], active: 0, seen: 2, count: 0, splitOffered: false }],
+      ['undo', { hands: [['8', '8']], active: 0, seen: 2, count: 0, splitOffered: true }],
+      ['undo', { hands: [['8']], active: 0, seen: 1, count: 0, splitOffered: false }],
+      ['mine 8', { hands: [['8', '8']], active: 0, seen: 2, count: 0, splitOffered: true }],
+      ['split', { hands: [['8'], ['8']], active: 0, seen: 2, count: 0, splitOffered: false }],
+    ],
+    'undo of every card entered since, from both hands and the dealer, then of the split': [
+      ['other 5', { hands: [[]], active: 0, seen: 1, count: 1, splitOffered: false }],
+      ['mine 10', { hands: [['10']], active: 0, seen: 2, count: 0, splitOffered: false }],
+      ['dealer 6', { hands: [['10']], active: 0, seen: 3, count: 1, splitOffered: false }],
+      ['mine 10', { hands: [['10', '10']], active: 0, seen: 4, count: 0, splitOffered: true }],
+      ['split', { hands: [['10'], ['10']], active: 0, seen: 4, count: 0, splitOffered: false }],
+      ['mine 3', { hands: [['10', '3'], ['10']], active: 0, seen: 5, count: 1, splitOffered: false }],
+      ['tab 1', { hands: [['10', '3'], ['10']], active: 1, seen: 5, count: 1, splitOffered: false }],
+      ['mine 2', { hands: [['10', '3'], ['10', '2']], active: 1, seen: 6, count: 2, splitOffered: false }],
+      ['dealer 9', { hands: [['10', '3'], ['10', '2']], active: 1, seen: 7, count: 2, splitOffered: false }],
+      ['undo', { hands: [['10', '3'], ['10', '2']], active: 1, seen: 6, count: 2, splitOffered: false }],
+      ['undo', { hands: [['10', '3'], ['10']], active: 1, seen: 5, count: 1, splitOffered: false }],
+      ['undo', { hands: [['10'], ['10']], active: 1, seen: 4, count: 0, splitOffered: false }],
+      ['undo', { hands: [['10', '10']], active: 0, seen: 4, count: 0, splitOffered: true }],
+      ['undo', { hands: [['10']], active: 0, seen: 3, count: 1, splitOffered: false }],
+      ['undo', { hands: [['10']], active: 0, seen: 2, count: 0, splitOffered: false }],
+      ['undo', { hands: [[]], active: 0, seen: 1, count: 1, splitOffered: false }],
+    ],
+    'a split of aces whose second hand was made active first': [
+      ['mine A', { hands: [['A']], active: 0, seen: 1, count: -1, splitOffered: false }],
+      ['mine A', { hands: [['A', 'A']], active: 0, seen: 2, count: -2, splitOffered: true }],
+      ['split', { hands: [['A'], ['A']], active: 0, seen: 2, count: -2, splitOffered: false }],
+      ['tab 1', { hands: [['A'], ['A']], active: 1, seen: 2, count: -2, splitOffered: false }],
+      ['undo', { hands: [['A', 'A']], active: 0, seen: 2, count: -2, splitOffered: true }],
+    ],
+    'New Round ends the split: undo then goes into the earlier round': [
+      ['mine 8', { hands: [['8']], active: 0, seen: 1, count: 0, splitOffered: false }],
+      ['mine 8', { hands: [['8', '8']], active: 0, seen: 2, count: 0, splitOffered: true }],
+      ['split', { hands: [['8'], ['8']], active: 0, seen: 2, count: 0, splitOffered: false }],
+      ['new', { hands: [[]], active: 0, seen: 2, count: 0, splitOffered: false }],
+      ['undo', { hands: [[]], active: 0, seen: 1, count: 0, splitOffered: false }],
+    ],
+  };
+  for (const [name, steps] of Object.entries(sequences)) {
+    test(name, async () => {
+      const session = await freshSession();
+      steps.forEach(([step, expected], i) => {
+        perform(session, step);
+        assertInvariants(session, `after step ${i + 1} "${step}"`);
+        assert.deepEqual(view(session.state, session.context), expected, `after step ${i + 1} "${step}"`);
+      });
+    });
+  }
+
+  test('the joined pair\'s history names Hand 1 again, so the pair comes off the one hand', async () => {
+    const session = await freshSession();
+    play(session, ['other 4', 'mine 8', 'dealer 6', 'mine 8', 'split', 'undo']);
+    assert.deepEqual(plain(session.state.history).map((e) => e.handIndex), [0, 0, 0, 0]);
+  });
+
+  test('the undo that joins the hands is reported once, like any other', async () => {
+    const session = await freshSession();
+    play(session, ['mine 8', 'mine 8', 'split']);
+    const before = session.renders();
+    perform(session, 'undo');
+    assert.deepEqual(session.reports.slice(before), [{ kind: 'table' }]);
+  });
+});
+
 describe('each change is reported once, an ignored request never', () => {
   // [steps before, the step, renders expected for that step]
   const cases = [
@@ -190,6 +274,7 @@ describe('each change is reported once, an ignored request never', () => {
     [['mine 8', 'mine 8'], 'split', 1],
     [['mine 8', 'mine 9'], 'split', 0],
     [['mine 8', 'mine 8', 'split'], 'split', 0],
+    [['mine 8', 'mine 8', 'split'], 'undo', 1],
     [['mine 8', 'mine 8', 'split'], 'tab 1', 1],
     [['mine 8', 'mine 8', 'split'], 'tab 0', 1],
     [['mine 8'], 'tab 1', 0],
@@ -341,17 +426,25 @@ describe('settings of a shoe in play', () => {
     assert.deepEqual(session.reports.at(-1), { kind: 'new-game' });
   });
 
-  test('another counting system starts a fresh shoe; the same one again changes nothing', async () => {
+  test('another counting system keeps the shoe and the round; the same one again changes nothing', async () => {
     const session = await freshSession();
-    play(session, ['other 5', 'mine 8']);
+    play(session, ['other 5', 'mine 8', 'mine 8', 'split', 'dealer A']);
+    const marker = session.marker();
+    const shoe = shoeOf(session.state);
     const before = session.renders();
     session.context.changeCountingSystem('hilo');
     assert.equal(session.renders(), before);
-    assert.equal(session.state.cardsSeen, 2);
     session.context.changeCountingSystem('wonghalves');
     assert.equal(session.state.system, 'wonghalves');
-    assert.deepEqual(shoeOf(session.state), EMPTY_SHOE);
+    // 5: +1.5, 8: 0, 8: 0, A: -1.
+    assert.deepEqual(shoeOf(session.state), { ...shoe, runningCount: 0.5 });
+    assert.equal(session.state.activeHandIndex, 0);
+    assert.equal(session.marker(), marker, 'the insurance call stays with the ace up-card');
     assert.deepEqual(session.reports.slice(before), [{ kind: 'system' }]);
+    // The split is still one undo away once the dealer's ace is taken back.
+    play(session, ['undo', 'undo']);
+    assert.deepEqual(plain(session.state.myHands), [['8', '8']]);
+    assert.equal(session.state.runningCount, 1.5);
   });
 
   test('any other setting and the currency leave the shoe going, each reported by name', async () => {
@@ -380,5 +473,67 @@ describe('settings of a shoe in play', () => {
     session.context.loadStoredValues({ currency: '€', numDecks: 6, system: 'ko' });
     assert.deepEqual([session.state.currency, session.state.numDecks, session.state.system], ['€', 6, 'ko']);
     assert.equal(session.renders(), 0);
+  });
+});
+
+describe('the running count after a change of counting system', () => {
+  // One fixed history of 30 cards: every rank, tens and aces more than once,
+  // in all three sections. Its count in each system is the sum of the tags
+  // the count engine gives, worked out by hand per rank:
+  // ranks       2  3  4  5  6  7  8  9  10  A
+  // how many    2  3  3  3  3  3  2  3   5  3
+  const HISTORY = ['other 2', 'mine 10', 'dealer 5', 'mine A', 'other 3', 'other 4', 'dealer 6', 'other 7',
+    'other 8', 'other 9', 'other 10', 'dealer A', 'other 5', 'other 3', 'other 4', 'other 6', 'other 7', 'other 9',
+    'other 10', 'other 2', 'other 3', 'other 4', 'other 5', 'other 6', 'other 7', 'other 8', 'other 9', 'other 10',
+    'other 10', 'other A'];
+  // [system, running count of HISTORY]
+  const counts = [
+    // 2-6: 14 × +1; 10, A: 8 × -1.
+    ['hilo', 6],
+    // 2-7: 17 × +1; 10, A: 8 × -1.
+    ['ko', 9],
+    // 3-6: 12 × +1; 10: 5 × -1.
+    ['hiopt1', 7],
+    // 2, 3, 6, 7: 11 × +1; 4, 5: 6 × +2; 10: 5 × -2.
+    ['hiopt2', 13],
+    // 2, 3, 7: 8 × +1; 4-6: 9 × +2; 9: 3 × -1; 10: 5 × -2.
+    ['omega2', 13],
+    // 2, 3, 7: 8 × +1; 4-6: 9 × +2; 10: 5 × -2; A: 3 × -1.
+    ['zen', 13],
+    // 2, 7: 5 × +0.5; 3, 4, 6: 9 × +1; 5: 3 × +1.5; 9: 3 × -0.5; 10, A: 8 × -1.
+    ['wonghalves', 6.5],
+  ];
+
+  test('each system counts the fixed history as its own tags add up', async () => {
+    const { runningCountOf } = await importApp('session.js');
+    const history = HISTORY.map((step) => ({ card: step.split(' ')[1] }));
+    for (const [system, count] of counts) assert.equal(runningCountOf(history, system), count, system);
+  });
+
+  for (const [from] of counts) {
+    test(`from ${from}, every other system takes the same cards with its own count, and ${from} its first`, async () => {
+      const session = await freshSession(from);
+      play(session, HISTORY);
+      const first = session.state.runningCount;
+      for (const [system, count] of [...counts, counts.find(([key]) => key === from)]) {
+        session.context.changeCountingSystem(system);
+        assertInvariants(session, `under ${system}`);
+        assert.equal(session.state.runningCount, count, `count under ${system}`);
+        assert.equal(session.state.cardsSeen, HISTORY.length, `cards seen under ${system}`);
+      }
+      assert.equal(session.state.runningCount, first);
+    });
+  }
+
+  test('Wong Halves halves are exact after any number of switches', async () => {
+    const session = await freshSession('wonghalves');
+    play(session, ['other 5', 'other 9', 'other 2', 'other 7', 'other 9']);
+    assert.equal(session.state.runningCount, 1.5);
+    for (let round = 0; round < 50; round += 1) {
+      for (const [system] of counts) session.context.changeCountingSystem(system);
+    }
+    assert.ok(Object.is(session.state.runningCount, 1.5), String(session.state.runningCount));
+    perform(session, 'undo');
+    assert.equal(session.state.runningCount, 2);
   });
 });

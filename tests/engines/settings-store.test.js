@@ -5,11 +5,10 @@ const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const { importApp } = require('../support/modules');
 
-let numericReading, parseGameSettings, gameSettingsText, parseCurrency, isStoredTrue, storageKeys, penetrationFromField;
+let numericReading, parseGameSettings, gameSettingsText, parseCurrency, isStoredTrue, storageKeys;
 before(async () => {
   ({ numericReading, parseGameSettings, gameSettingsText, parseCurrency, isStoredTrue, storageKeys } =
     await importApp('storage.js'));
-  ({ penetrationFromField } = await importApp('format.js'));
 });
 const record = (members) => JSON.stringify(members);
 
@@ -80,10 +79,16 @@ describe('reading the stored game settings', () => {
     [record({ penetrationPct: 99 }), { penetrationPct: 99 }],
     [record({ penetrationPct: '75' }), { penetrationPct: 75 }],
     [record({ penetrationPct: true }), { penetrationPct: 1 }],
-    // Bet unit: any finite number, zero and negatives included.
+    // Bet unit: what the bet field takes, 0 to 1,000,000 with at most two
+    // decimals; never a negative or exponent-sized amount.
     [record({ baseUnit: 0 }), { baseUnit: 0 }],
-    [record({ baseUnit: -5 }), { baseUnit: -5 }],
+    [record({ baseUnit: -5 }), {}],
     [record({ baseUnit: 2.5 }), { baseUnit: 2.5 }],
+    [record({ baseUnit: '7.25' }), { baseUnit: 7.25 }],
+    [record({ baseUnit: 1000000 }), { baseUnit: 1000000 }],
+    [record({ baseUnit: 1000001 }), {}],
+    [record({ baseUnit: 1e23 }), {}],
+    [record({ baseUnit: 2.555 }), {}],
     [record({ baseUnit: 'five' }), {}],
     [record({ baseUnit: '' }), { baseUnit: 0 }],
     [record({ baseUnit: null }), { baseUnit: 0 }],
@@ -135,7 +140,7 @@ describe('writing the game settings', () => {
   });
 
   test('what is written reads back as the same settings', () => {
-    const session = { numDecks: 1, system: 'hiopt1', baseUnit: -5, penetrationPct: 99, ruleset: 'h17', dasAllowed: true };
+    const session = { numDecks: 1, system: 'hiopt1', baseUnit: 2.25, penetrationPct: 99, ruleset: 'h17', dasAllowed: true };
     assert.deepEqual(parseGameSettings(gameSettingsText(session)), session);
   });
 });
@@ -173,23 +178,4 @@ test('the four stored keys, written once', () => {
     disclaimer: 'cc_disclaimer_acknowledged',
     showEv: 'quorvel_show_ev',
   });
-});
-
-test('a penetration field reads as 1 to 99, with 50 for nothing or 0', () => {
-  // [field text, penetration]
-  const cases = [
-    ['75', 75],
-    ['62.5', 62.5],
-    ['0', 50],
-    ['', 50],
-    ['-', 50],
-    ['0.5', 1],
-    ['150', 99],
-    ['-10', 1],
-    ['-5', 1],
-    ['99', 99],
-    ['1', 1],
-    ['7', 7],
-  ];
-  for (const [text, value] of cases) assert.equal(penetrationFromField(text), value, JSON.stringify(text));
 });

@@ -45,6 +45,7 @@ describe('main view markup', () => {
     ['compositionWarning', 'div', ['composition-warning'], ''],
     ['betInputCurrency', 'span', ['bet-currency'], '£'],
     ['betInput', 'input', [], ''],
+    ['betInputReason', 'div', ['field-reason'], ''],
     ['suggestedBet', 'div', ['bet-suggested'], '£5'],
     ['otherCardButtons', 'div', ['advisor-btn-grid'], ''],
     ['handTabs', 'div', [], ''],
@@ -77,8 +78,8 @@ describe('main view markup', () => {
     }
   });
 
-  test('hidden until used: hand tabs, split button, composition warning, training panel', () => {
-    for (const id of ['handTabs', 'splitBtn', 'compositionWarning', 'trainingPanel']) {
+  test('hidden until used: hand tabs, split button, composition warning, training panel, the bet\'s reason', () => {
+    for (const id of ['handTabs', 'splitBtn', 'compositionWarning', 'trainingPanel', 'betInputReason']) {
       assert.match(element(id).attributes, /\shidden(\s|$)/, `#${id} is hidden`);
     }
     for (const id of ['roundResult', 'myHandTotal', 'advisorAction']) {
@@ -93,6 +94,16 @@ describe('main view markup', () => {
     assert.match(attributes, /\svalue="5"/);
     assert.match(attributes, /\smin="1"/);
     assert.match(attributes, /\sinputmode="(decimal|numeric)"/);
+  });
+
+  test('every checked field of the page names its reason, hidden until there is one', () => {
+    const fields = { betInput: 'betInputReason', startBaseUnit: 'startBaseUnitReason',
+      startPenetration: 'startPenetrationReason', penetrationInput: 'penetrationInputReason' };
+    for (const [field, reason] of Object.entries(fields)) {
+      assert.match(element(field).attributes, new RegExp(`\\saria-describedby="${reason}"`), `#${field}`);
+      assert.match(element(reason).attributes, /\shidden(\s|$)/, `#${reason} is hidden`);
+      assert.ok(element(reason).classes.includes('field-reason'), `#${reason} has class field-reason`);
+    }
   });
 
   test('panels carry the classes the layouts place them by, in the narrow order', () => {

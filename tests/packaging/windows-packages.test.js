@@ -293,7 +293,16 @@ test('the installer says where to get the WebView2 Runtime when none recent enou
       const window = await firstWindow(run).catch((error) => {
         throw new Error(`${name}: ${error.message}`);
       });
-      const messages = run.stderr().match(/MSGBOX_OnInit L"(.*)"/g) || [];
+      // Wine logs a box before it shows it, but the log reaches this process
+      // through a pipe read between polls: it may lag the window a little.
+      const logged = () => run.stderr().match(/MSGBOX_OnInit L"(.*)"/g) || [];
+      const logDeadline = Date.now() + DEADLINE_MS;
+      await pause();
+      while (says && logged().length === 0 && run.child.exitCode === null) {
+        if (Date.now() > logDeadline) throw new Error(`${name}: no message in Wine's log within ${DEADLINE_MS / 1000} s`);
+        await pause();
+      }
+      const messages = logged();
       if (!says) {
         assert.deepEqual(messages, [], `${name}: no message`);
         continue;

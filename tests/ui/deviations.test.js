@@ -62,9 +62,11 @@ describe('count-based plays panel', () => {
     assert.deepEqual(await calls(page, '9v2', '12v3', '12v2'), [
       ['Double', 'dev-call action-double'], ['Hit', 'dev-call action-hit'], ['Hit', 'dev-call action-hit'],
     ]);
-    // The same true count under Hi-Lo reaches 12 vs 3.
+    // Under Hi-Lo the 5 counts +1; a second 5 makes 2 over 50 cards left,
+    // 2.08, which reaches 12 vs 3.
     await changeSystem(page, 'hilo');
-    await tap(page, 'other', '5', '6');
+    assert.equal(await page.textContent('#runningCount'), '1');
+    await tap(page, 'other', '5');
     assert.equal(await page.textContent('#trueCount'), '2.1');
     assert.deepEqual(await calls(page, '9v2', '12v3', '12v2'), [
       ['Double', 'dev-call action-double'], ['Stand', 'dev-call action-stand'], ['Hit', 'dev-call action-hit'],
@@ -148,18 +150,52 @@ describe('count-based plays panel', () => {
     assert.deepEqual(page.errors, []);
   });
 
-  test('an emptied or non-numeric field counts as 0 at once; the stepper moves by 0.5', async () => {
+  test('a threshold that cannot be taken is marked with its reason and leaves the one in use', async () => {
     const page = await session.openPage();
-    assert.deepEqual(await calls(page, '15v10'), [['Hit', 'dev-call action-hit']]);
-    await page.fill(field('15v10'), '');
-    assert.deepEqual(await calls(page, '15v10'), [['Stand', 'dev-call action-stand']]);
-    assert.equal(await threshold(page, '15v10'), 0);
+    await tap(page, 'mine', '10', '6');
+    await tap(page, 'dealer', '10');
+    await tap(page, 'other', '5');
+    // 16 against 10 stands from 0: at a true count of 0.1 it stands.
+    const standing = ['Stand', 'advisor-result-action action-stand', 'Count deviation — ≥ 0'];
+    assert.deepEqual(await advice(page), standing);
+    // [typed, reason]
+    const cases = [
+      ['', 'Enter a number'],
+      ['-', 'Not a number'],
+      ['20.5', 'Must be from -20 to +20, or 99 (never)'],
+      ['-21', 'Must be from -20 to +20, or 99 (never)'],
+      ['98', 'Must be from -20 to +20, or 99 (never)'],
+      ['2E+21', 'Must be from -20 to +20, or 99 (never)'],
+      ['0.3', 'Must be in steps of 0.5'],
+      ['1e-7', 'Must be in steps of 0.5'],
+    ];
+    for (const [typed, reason] of cases) {
+      // A whole value at once (a lone "-" can only be typed), so that no
+      // good value on the way to it is taken first.
+      await page.fill(field('16v10'), typed === '-' ? '' : typed);
+      if (typed === '-') await page.keyboard.type('-');
+      assert.deepEqual(await mark(page, '16v10'), [true, reason], JSON.stringify(typed));
+      assert.deepEqual(await advice(page), standing, `${JSON.stringify(typed)} leaves the threshold in use`);
+    }
+    // Left marked, it stays marked with the text typed; the other rows are clean.
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await mark(page, '16v10'), [true, 'Must be in steps of 0.5']);
+    assert.equal(await page.inputValue(field('16v10')), '1e-7');
+    assert.deepEqual(await page.$$eval('.dev-threshold.field-invalid', (fs) => fs.map((f) => f.dataset.id)), ['16v10']);
+    assert.equal(await threshold(page, '16v10'), 0, 'the table kept 0; changing the rules showed it again, unmarked');
+    assert.deepEqual(await mark(page, '16v10'), [false, '']);
 
-    await page.fill(field('12v2'), '1');
-    await page.focus(field('12v2'));
-    await page.keyboard.type('-');
-    assert.equal(await threshold(page, '12v2'), 0, 'a half-typed value reads as 0');
+    // Good values apply at once and clear the mark: the range's ends, a half, and 99 for never.
+    for (const [typed, action] of [['20', 'Hit'], ['-20', 'Stand'], ['0.5', 'Hit'], ['99', 'Hit'], ['-0.5', 'Stand']]) {
+      await page.fill(field('16v10'), typed);
+      assert.deepEqual(await mark(page, '16v10'), [false, ''], typed);
+      assert.equal(await page.textContent('#advisorAction'), action, typed);
+    }
+    assert.deepEqual(page.errors, []);
+  });
 
+  test('the stepper moves by 0.5 within -20 to +20; a good value left is shown in its plain form', async () => {
+    const page = await session.openPage();
     await page.fill(field('9v7'), '0');
     await page.focus(field('9v7'));
     await page.keyboard.press('ArrowUp');
@@ -170,21 +206,21 @@ describe('count-based plays panel', () => {
     await page.keyboard.press('ArrowDown');
     assert.equal(await threshold(page, '9v7'), -0.5);
     assert.deepEqual(await calls(page, '9v7'), [['Double', 'dev-call action-double']]);
-  });
 
-  test('a very small or very large threshold is written in plain decimals', async () => {
-    const page = await session.openPage();
-    await tap(page, 'mine', '10', '6');
-    await tap(page, 'dealer', '10');
-    await page.fill(field('16v10'), '1e-7');
-    await page.fill(field('15v10'), '2E+21');
-    // Shown again from the table, as after a change of ruleset.
-    await setSettings(page, { ruleset: 'h17' });
-    await setSettings(page, { ruleset: 's17' });
-    assert.deepEqual([await page.inputValue(field('16v10')), await page.inputValue(field('15v10'))],
-      ['0.0000001', '2000000000000000000000']);
-    await tap(page, 'other', '5');
-    assert.equal(await page.textContent('#advisorNote'), 'Basic strategy (< 0.0000001)');
+    await page.fill(field('9v7'), '20');
+    await page.focus(field('9v7'));
+    await page.keyboard.press('ArrowUp');
+    assert.equal(await page.inputValue(field('9v7')), '20', 'no step past +20');
+    await page.fill(field('9v7'), '99');
+    await page.focus(field('9v7'));
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await page.inputValue(field('9v7')), '20', 'from never, one step down is +20');
+
+    await page.fill(field('15v10'), '');
+    await page.focus(field('15v10'));
+    await page.keyboard.type('1e1');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.inputValue(field('15v10')), '10');
     assert.deepEqual(page.errors, []);
   });
 
@@ -201,10 +237,11 @@ describe('count-based plays panel', () => {
     assert.deepEqual(await calls(page, '16v10'), [['Hit', 'dev-call action-hit']], 'the fallback is basic strategy: no flash');
     assert.equal(await page.evaluate(() => document.activeElement.dataset.id), '16v10', 'the field keeps the focus');
 
-    // Keystroke by keystroke: "-" reads as 0 and stands again, "-1" too.
+    // Keystroke by keystroke: an emptied field and a lone "-" leave 1 in use,
+    // "-1" stands again.
     await page.fill(field('16v10'), '');
     await page.keyboard.type('-');
-    assert.deepEqual(await advice(page), ['Stand', 'advisor-result-action action-stand', 'Count deviation — ≥ 0']);
+    assert.deepEqual(await advice(page), ['Hit', 'advisor-result-action action-hit', 'Basic strategy (< 1)']);
     await page.keyboard.type('1');
     assert.equal(await page.inputValue(field('16v10')), '-1');
     assert.deepEqual(await advice(page), ['Stand', 'advisor-result-action action-stand', 'Count deviation — ≥ -1']);
@@ -316,6 +353,18 @@ function field(id) {
   return `#devrow-${id} .dev-threshold`;
 }
 
+// Whether a row's field is marked invalid, and the reason shown under the row
+// ('' while it is hidden).
+function mark(page, id) {
+  return page.evaluate((rowId) => {
+    const input = document.querySelector(`#devrow-${rowId} .dev-threshold`);
+    const reason = document.getElementById(input.getAttribute('aria-describedby'));
+    const invalid = input.classList.contains('field-invalid');
+    if (invalid !== (input.getAttribute('aria-invalid') === 'true')) throw new Error('the mark and aria-invalid differ');
+    return [invalid, reason.hidden || reason.getClientRects().length === 0 ? '' : reason.textContent];
+  }, id);
+}
+
 function thresholds(page, ...ids) {
   return page.evaluate((list) => list.map((id) => document.querySelector(`#devrow-${id} .dev-threshold`).value), ids);
 }
@@ -357,7 +406,7 @@ async function columns(page, ...ids) {
   return table;
 }
 
-// A change of counting system starts a fresh shoe with new card grids.
+// A change of counting system recounts the shoe and rebuilds the card grids.
 function changeSystem(page, system) {
   return setSettings(page, { system });
 }

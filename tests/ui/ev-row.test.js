@@ -153,6 +153,47 @@ describe('switching the row on and off', () => {
     assert.deepEqual(page.errors, []);
   });
 
+  // [storage failure, the script that makes it]
+  const failures = [
+    ['throws on every write', () => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException('quota exceeded', 'QuotaExceededError');
+      };
+    }],
+    ['throws on every call', () => {
+      for (const name of ['getItem', 'setItem', 'removeItem', 'clear', 'key']) {
+        Storage.prototype[name] = () => {
+          throw new DOMException('storage is unavailable', 'SecurityError');
+        };
+      }
+    }],
+  ];
+  for (const [name, initScript] of failures) {
+    test(`storage that ${name}: the switch still turns the row on and off for the session`, async () => {
+      const page = await session.openPage({ start: false, initScript });
+      await page.check('#disclaimerCheckbox');
+      await page.click('#disclaimerAgreeBtn');
+      await page.click('#startGameBtn');
+      await tap(page, 'mine', '10', '6');
+      await tap(page, 'dealer', '9');
+      await openSettings(page);
+      await page.check('#evToggle');
+      await page.click('#closeSettingsBtn');
+      const shown = await settled(page);
+      assert.equal(shown.hidden, false);
+      assert.deepEqual(shown.entries, entryTexts(engineValues(await position(page, { seen: ['10', '6', '9'] }))));
+      // The next position is valued too: the row goes on working.
+      await tap(page, 'other', '5');
+      const next = await settled(page);
+      assert.deepEqual(next.entries, entryTexts(engineValues(await position(page, { seen: ['10', '6', '9', '5'] }))));
+      await openSettings(page);
+      await page.uncheck('#evToggle');
+      await page.click('#closeSettingsBtn');
+      assert.equal((await readRow(page)).hidden, true);
+      assert.deepEqual(page.errors, []);
+    });
+  }
+
   test('one worker for the row for the life of the page, started when it first has something to value, and one for the exact edge', async () => {
     const page = await session.openPage({
       storage: SHOW_EV,

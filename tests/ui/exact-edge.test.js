@@ -128,11 +128,17 @@ describe('every deck count and counting system', () => {
 
   test('the same cards give the same edge under every counting system', async () => {
     const page = await session.openPage({ storage: SHOW_EV });
-    for (const system of ['hilo', 'ko', 'hiopt1', 'hiopt2', 'omega2', 'zen', 'wonghalves']) {
-      // A new system starts a fresh shoe.
+    const seen = ['2', '2', '9'];
+    await tap(page, 'other', ...seen);
+    assert.equal((await settled(page)).text, expectedText(seen), 'hilo');
+    for (const system of ['ko', 'hiopt1', 'hiopt2', 'omega2', 'zen', 'wonghalves']) {
+      // Another system keeps the shoe, and with it the edge; the next card
+      // is valued while the new system counts.
       await setSettings(page, { system });
-      await tap(page, 'other', '2', '2', '9');
-      assert.equal((await settled(page)).text, expectedText(['2', '2', '9']), system);
+      assert.equal((await settled(page)).text, expectedText(seen), `${system}: the shoe kept`);
+      await tap(page, 'other', '5');
+      seen.push('5');
+      assert.equal((await settled(page)).text, expectedText(seen), `${system}: a card later`);
     }
     assert.deepEqual(page.errors, []);
   });

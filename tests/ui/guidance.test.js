@@ -61,24 +61,32 @@ describe('count guidance and suggested bet', () => {
     assert.deepEqual(await guidance(page), ['Slightly favorable', GREEN, '£10 (2x)']);
   });
 
-  test('the bet field sets the base unit on every keystroke', async () => {
+  test('the bet field sets the base unit on every keystroke it holds a good amount', async () => {
     const page = await session.openPage();
-    // [field text, base unit, suggested bet]
+    // [field text, base unit in use and stored, suggested bet, reason shown]
     const cases = [
-      ['7.5', 7.5, '£8 (1x)'],
-      ['10', 10, '£10 (1x)'],
-      ['', 0, '£0 (1x)'],
-      ['0', 0, '£0 (1x)'],
-      ['0.2', 0.2, '£0 (1x)'],
-      ['-3', -3, '£-3 (1x)'],
-      ['2.5', 2.5, '£3 (1x)'],
+      ['7.5', 7.5, '£8 (1x)', ''],
+      ['10', 10, '£10 (1x)', ''],
+      ['0', 0, '£0 (1x)', ''],
+      ['0.2', 0.2, '£0 (1x)', ''],
+      ['', 0.2, '£0 (1x)', 'Enter an amount'],
+      ['2.5', 2.5, '£3 (1x)', ''],
+      ['-3', 2.5, '£3 (1x)', 'Must be from 0 to 1,000,000'],
+      ['1000000', 1000000, '£1,000,000 (1x)', ''],
+      ['1e308', 1000000, '£1,000,000 (1x)', 'Must be from 0 to 1,000,000'],
+      ['1e23', 1000000, '£1,000,000 (1x)', 'Must be from 0 to 1,000,000'],
+      ['1000000.01', 1000000, '£1,000,000 (1x)', 'Must be from 0 to 1,000,000'],
+      ['12345.67', 12345.67, '£12,346 (1x)', ''],
+      ['2.555', 12345.67, '£12,346 (1x)', 'Must have at most 2 decimals'],
+      ['5', 5, '£5 (1x)', ''],
     ];
     // The base unit as the session holds it: the game settings are stored on
     // every change.
     const baseUnit = () => page.evaluate(() => JSON.parse(localStorage.getItem('quorvel_game_settings')).baseUnit);
-    for (const [text, base, bet] of cases) {
+    for (const [text, base, bet, reason] of cases) {
       await page.fill('#betInput', text);
-      assert.deepEqual([await baseUnit(), await page.textContent('#suggestedBet')], [base, bet], `field ${JSON.stringify(text)}`);
+      assert.deepEqual([await baseUnit(), await page.textContent('#suggestedBet'), await betReason(page)], [base, bet, reason],
+        `field ${JSON.stringify(text)}`);
     }
 
     await page.fill('#betInput', '');
@@ -87,6 +95,18 @@ describe('count guidance and suggested bet', () => {
     assert.equal(await page.textContent('#suggestedBet'), '£12 (1x)', 'each keystroke renders');
     await page.keyboard.press('Backspace');
     assert.equal(await page.textContent('#suggestedBet'), '£1 (1x)');
+    // A lone minus sign is no number yet: the unit in use stays.
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('-');
+    assert.deepEqual([await page.textContent('#suggestedBet'), await betReason(page)], ['£1 (1x)', 'Not a number']);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('at the top of the range the suggested bet is grouped, never an exponent', async () => {
+    const page = await session.openPage();
+    await setSettings(page, { numDecks: 1, baseUnit: 1000000 });
+    await tap(page, 'other', '2', '3', '4', '5');
+    assert.equal(await page.textContent('#suggestedBet'), '£8,000,000 (8x)');
   });
 
   test('the suggested bet carries the current currency', async () => {
@@ -96,6 +116,20 @@ describe('count guidance and suggested bet', () => {
     assert.equal(await page.textContent('#suggestedBet'), '$80 (8x)');
   });
 });
+
+// The reason beside the bet field, '' while there is none to show; and the
+// field's mark must agree with it.
+function betReason(page) {
+  return page.evaluate(() => {
+    const field = document.getElementById('betInput');
+    const reason = document.getElementById('betInputReason');
+    const shown = !reason.hidden && reason.getClientRects().length > 0;
+    if (field.classList.contains('field-invalid') !== shown || (field.getAttribute('aria-invalid') === 'true') !== shown) {
+      throw new Error('the field\'s mark and its reason disagree');
+    }
+    return shown ? reason.textContent : '';
+  });
+}
 
 function guidance(page) {
   return page.evaluate(() => {

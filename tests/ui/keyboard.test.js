@@ -184,6 +184,33 @@ describe('in the training drill', () => {
     await press(page, 'h');
     assert.equal(await page.textContent('#trainingScore'), '2 / 3');
 
+    // After an answer Enter or Space asks for the next hand; before it, nothing.
+    // The "h" above chose "Hard Hands" in the list; back to mixed hands.
+    await page.selectOption('#trainingType', 'mixed');
+    await press(page, 'Escape');
+    assert.equal(await page.evaluate(() => document.activeElement === document.body), true, 'Escape left the choice list');
+    await pinQuestions(page, [['7-4', '5'], ['A-7', '9'], ['10-10', '6']]);
+    await press(page, 'Enter');
+    assert.equal(await page.textContent('#trainingPlayerHand'), '7, 4');
+    await press(page, 'Enter', 'Space');
+    assert.equal(await page.textContent('#trainingPlayerHand'), '7, 4', 'an unanswered hand stays');
+    await press(page, 'd');
+    await press(page, 'Space');
+    assert.equal(await page.textContent('#trainingPlayerHand'), 'A, 7');
+    // An answer button pressed with the pointer keeps no say over Enter.
+    await page.click('#trainingHitBtn');
+    await press(page, 'Enter');
+    assert.deepEqual([await page.textContent('#trainingPlayerHand'), await page.textContent('#trainingScore')], ['10, 10', '4 / 5']);
+    // On another button of the drill, Enter is that button's own.
+    await press(page, 's');
+    await page.focus('#trainingReviewBtn');
+    await press(page, 'Enter');
+    assert.equal(await page.isVisible('#mistakeReviewPanel'), true);
+    // Behind the review, no key reaches the practice view's buttons.
+    await press(page, 'Enter', 'h');
+    assert.deepEqual([await page.textContent('#trainingPlayerHand'), await page.textContent('#trainingScore')], ['10, 10', '5 / 6']);
+    await page.click('#mistakeReviewBackBtn');
+
     await page.click('#trainingExitBtn');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'trainingBtn', 'focus back on "Training Mode"');
     await press(page, 'm', '9');
@@ -248,11 +275,130 @@ describe('where keys do nothing', () => {
     assert.equal(await page.textContent('#cardsSeen'), '0');
   });
 
+  test('an overlay opened in the middle of a burst of keys takes none of them', async () => {
+    // [overlay, its opener, its closer]
+    const overlays = [['settingsOverlay', '#settingsToggle', '#closeSettingsBtn'], ['helpOverlay', '#helpToggle', '#closeHelpBtn'],
+      ['startOverlay', '#resetBtn', '#startCancelBtn']];
+    const overlayState = (page) => page.evaluate(() => ({
+      fields: ['currencyInput', 'numDecks', 'countSystem', 'rulesetInput', 'dasInput', 'penetrationInput', 'evToggle',
+        'startNumDecks', 'startSystem', 'startBaseUnit', 'startPenetration']
+        .map((id) => { const el = document.getElementById(id); return el.type === 'checkbox' ? el.checked : el.value; }),
+      stored: localStorage.getItem('quorvel_game_settings'),
+      focusInField: document.activeElement instanceof HTMLInputElement || document.activeElement instanceof HTMLSelectElement,
+    }));
+    const page = await session.openPage();
+    for (const [id, open, close] of overlays) {
+      await press(page, 'n', '5', '6');
+      const before = await table(page);
+      const fieldsBefore = await overlayState(page);
+      await page.click(open);
+      // The rest of the burst: card keys, the keys that move through or
+      // change a choice list, Enter and Space.
+      await press(page, '7', 'k', '2', 'ArrowDown', 'ArrowUp', '8', 'Enter', 'Space', 'Backspace', 's', 'a', 'End', '4');
+      assert.equal(await page.$eval(`#${id}`, (el) => el.hidden), false, `${id} stays open`);
+      assert.deepEqual(await overlayState(page), fieldsBefore, `nothing in ${id} took a key`);
+      assert.deepEqual(await table(page), before, `nothing reached the table behind ${id}`);
+      await page.click(close);
+      assert.deepEqual(await table(page), before, `the table after ${id} closed`);
+      await press(page, '9');
+      assert.equal((await lastCards(page)).at(-1), '9', `card keys act again after ${id}`);
+    }
+    assert.deepEqual(page.errors, []);
+  });
+
   test('with Ctrl, Alt or Meta held', async () => {
     const page = await session.openPage();
     await press(page, 'Control+5', 'Alt+5', 'Meta+5', 'Control+Backspace', 'Alt+n', 'Control+o');
     assert.equal(await page.textContent('#cardsSeen'), '0');
     assert.deepEqual(await keyTarget(page), ['mine']);
+  });
+});
+
+describe('fields give the keys back', () => {
+  // [key that ends the edit, field, what is typed, what the field then holds]
+  const endings = [
+    ['Enter', '#betInput', '25', '25'],
+    ['Escape', '#betInput', '25', '25'],
+    ['Enter', '.dev-threshold[data-id="16v10"]', '2', '2'],
+    ['Escape', '.dev-threshold[data-id="16v10"]', '2', '2'],
+  ];
+  for (const [key, selector, typed, kept] of endings) {
+    test(`${key} in ${selector} keeps the value, and 7 K 2 then enters three cards`, async () => {
+      const page = await session.openPage();
+      await press(page, 'd');
+      await page.click(selector);
+      await press(page, 'Control+A');
+      await page.keyboard.type(typed);
+      await press(page, key);
+      assert.equal(await page.evaluate(() => document.activeElement === document.body), true, 'the field has let go');
+      await press(page, '7', 'k', '2');
+      assert.equal(await page.inputValue(selector), kept);
+      assert.deepEqual(await lastCards(page), ['7', '10-K', '2']);
+      assert.equal(await page.textContent('#dealerHandTotal'), '19', 'into the section marked before the edit');
+      assert.deepEqual(await keyTarget(page), ['dealer']);
+      if (selector === '#betInput') {
+        assert.equal(await page.textContent('#suggestedBet'), '£25 (1x)');
+        assert.equal(JSON.parse(await page.evaluate(() => localStorage.getItem('quorvel_game_settings'))).baseUnit, 25);
+      } else {
+        // 16 against 10 stands only from +2 now: at a count of 0 it hits.
+        assert.equal(await page.textContent('#trueCount'), '0.0');
+        assert.equal(await page.textContent('#devcall-16v10'), 'Hit');
+      }
+      assert.deepEqual(page.errors, []);
+    });
+  }
+
+  test('a value that cannot be taken stays marked after Enter; the keys still go back to the cards', async () => {
+    const page = await session.openPage();
+    await page.click('#betInput');
+    await press(page, 'Control+A', '-', '5', 'Enter', '7', 'k', '2');
+    assert.deepEqual(await lastCards(page), ['7', '10-K', '2']);
+    assert.deepEqual([await page.inputValue('#betInput'), await page.textContent('#betInputReason')],
+      ['-5', 'Must be from 0 to 1,000,000']);
+    assert.equal(await page.textContent('#suggestedBet'), '£5 (1x)');
+  });
+
+  test('a click on the table outside a field gives the keys back too', async () => {
+    const page = await session.openPage();
+    for (const place of ['#strategyStatus', '.card-section-label[data-section="other"]', '.dev-panel-label']) {
+      await page.click('#betInput');
+      await press(page, 'Control+A', '3');
+      await page.click(place);
+      await press(page, '4');
+      assert.equal(await page.inputValue('#betInput'), '3', `after a click on ${place}`);
+      assert.equal((await lastCards(page)).at(-1), '4', `after a click on ${place}`);
+    }
+    assert.equal(await page.textContent('#cardsSeen'), '3');
+  });
+
+  test('card keys never reach a field the user did not choose: none has the keys after start, New Round, undo or an overlay', async () => {
+    const page = await session.openPage();
+    const focusIsField = () => page.evaluate(() => document.activeElement.matches('input, select, textarea'));
+    assert.equal(await focusIsField(), false, 'after Start Game');
+    await page.click('#newRoundBtn');
+    await page.click('#undoBtn');
+    await page.click('#settingsToggle');
+    await page.click('#closeSettingsBtn');
+    await page.click('#resetBtn');
+    await page.click('#startCancelBtn');
+    assert.equal(await focusIsField(), false);
+    await press(page, '5');
+    assert.equal(await page.textContent('#cardsSeen'), '1');
+    assert.equal(await page.inputValue('#betInput'), '5');
+  });
+});
+
+describe('split and undo from the keyboard', () => {
+  test('split, a card, then two Backspaces give back the one hand of the pair, which S splits again', async () => {
+    const page = await session.openPage();
+    await press(page, '8', '8', 's', '3');
+    assert.deepEqual(await hands(page), { tabs: ['Hand 1 (11)', 'Hand 2 (8)'], active: 0, chips: ['8', '3'] });
+    await press(page, 'Backspace', 'Backspace');
+    assert.deepEqual(await hands(page), { tabs: [], active: -1, chips: ['8', '8'] });
+    assert.equal(await page.textContent('#cardsSeen'), '2');
+    assert.equal(await page.isVisible('#splitBtn'), true);
+    await press(page, 's');
+    assert.deepEqual(await hands(page), { tabs: ['Hand 1 (8)', 'Hand 2 (8)'], active: 0, chips: ['8'] });
   });
 });
 

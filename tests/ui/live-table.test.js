@@ -86,7 +86,7 @@ describe('the typical event', () => {
 });
 
 describe('split, hand tabs and undo', () => {
-  test('a pair split into two hands, played one after the other, then undone card by card', async () => {
+  test('a pair split into two hands, played one after the other, then undone card by card and the split taken back', async () => {
     const page = await session.openPage({ viewport: WIDE });
     await tap(page, 'my', '8');
     assert.equal(await visible(page, 'splitBtn'), false);
@@ -106,24 +106,28 @@ describe('split, hand tabs and undo', () => {
     assert.deepEqual(await chips(page, 'myHandChips'), ['8', '5']);
     assert.equal(await text(page, 'myHandTotal'), '13');
 
+    // [tabs, chips of the active hand, split offered, cards seen] after each undo
     const afterUndo = [];
     for (let i = 0; i < 4; i += 1) {
       await page.click('#undoBtn');
-      afterUndo.push((await tabs(page)).map(([label]) => label).join(' | '));
+      afterUndo.push([(await tabs(page)).map(([label, active]) => label + (active ? ' *' : '')).join(' | '),
+        (await chips(page, 'myHandChips')).join(' '), await visible(page, 'splitBtn'), await text(page, 'cardsSeen')]);
     }
     assert.deepEqual(afterUndo, [
-      'Hand 1 (11) | Hand 2 (8)',
-      'Hand 1 (8) | Hand 2 (8)',
-      'Hand 1 (8) | Hand 2 (0)',
-      'Hand 1 (0) | Hand 2 (0)',
+      ['Hand 1 (11) | Hand 2 (8) *', '8', false, '3'],
+      ['Hand 1 (8) | Hand 2 (8) *', '8', false, '2'],
+      ['', '8 8', true, '2'],
+      ['', '8', false, '1'],
     ]);
-    assert.deepEqual(await tabs(page), [['Hand 1 (0)', false], ['Hand 2 (0)', true]]);
-    assert.deepEqual(await chips(page, 'myHandChips'), ['No cards yet']);
-    assert.equal(await visible(page, 'splitBtn'), false, 'no second split');
-
-    await page.click('#newRoundBtn');
     assert.equal(await visible(page, 'handTabs'), false);
     assert.equal(await page.$$eval('#handTabs > *', (els) => els.length), 0);
+
+    // The pair entered again can be split again.
+    await tap(page, 'my', '8');
+    await page.click('#splitBtn');
+    assert.deepEqual(await tabs(page), [['Hand 1 (8)', true], ['Hand 2 (8)', false]]);
+    await page.click('#newRoundBtn');
+    assert.equal(await visible(page, 'handTabs'), false);
   });
 
   test('split aces: the first hand draws a ten for a blackjack, the second hand is not judged yet', async () => {
@@ -237,9 +241,11 @@ describe('count figures', () => {
     await tapMany(page, [...repeat(['other', '2'], 50), ...repeat(['other', '10'], 46)]);
     assert.deepEqual(await texts(page, ['runningCount', 'cardsSeen', 'trueCount', 'decksRemaining']), ['4', '96', '0.7', '6.2']);
 
-    // The same position under KO, the last three cards a 16 against a 10:
-    // the note shows the own true count the same way.
-    await setSettings(page, { system: 'ko' });
+    // The same position in a fresh KO shoe, the last three cards a 16 against
+    // a 10: the note shows the own true count the same way.
+    await page.click('#resetBtn');
+    await page.selectOption('#startSystem', 'ko');
+    await page.click('#startGameBtn');
     await tapMany(page, [...repeat(['other', '2'], 49), ...repeat(['other', '10'], 44), ['my', '10'], ['my', '6'], ['dealer', '10']]);
     assert.deepEqual(await texts(page, ['runningCount', 'cardsSeen', 'trueCount', 'advisorNote', 'strategyStatus']), [
       '4', '96', '0.7', 'Count deviation (TC 0.7 \u2192 0.6 Hi-Lo-equiv) \u2014 \u2265 0', 'KO \u00b7 S17 \u00b7 DAS \u00b7 Index \u00d71.05',

@@ -197,6 +197,39 @@ describe('the palette', () => {
   });
 });
 
+describe('a field\'s reason', () => {
+  // [layout, viewport]
+  const layouts = [['narrow', { width: 480, height: 800 }], ['wide', { width: 1180, height: 820 }]];
+  // The longest reason each field can show, and where it is typed.
+  const longest = [
+    ['#betInput', '2.555', 'Must have at most 2 decimals'],
+    ['.dev-threshold[data-id="10vA"]', '20.5', 'Must be from -20 to +20, or 99 (never)'],
+  ];
+  for (const [name, viewport] of layouts) {
+    test(`${name} layout: one line in light red just under its field, which is outlined in the same colour`, async () => {
+      const page = await session.openPage({ viewport });
+      for (const [selector, typed, reason] of longest) {
+        await page.fill(selector, typed);
+        const look = await page.$eval(selector, (field) => {
+          const note = document.getElementById(field.getAttribute('aria-describedby'));
+          const [box, noteBox] = [field.getBoundingClientRect(), note.getBoundingClientRect()];
+          const style = getComputedStyle(note);
+          return {
+            text: note.textContent,
+            lines: Math.round(noteBox.height / parseFloat(style.lineHeight)),
+            color: style.color,
+            outline: getComputedStyle(field).outlineColor,
+            under: noteBox.top >= box.bottom - 1 && noteBox.top - box.bottom < 12,
+            beside: noteBox.left < box.right && noteBox.right > box.left,
+          };
+        });
+        assert.deepEqual(look, { text: reason, lines: 1, color: 'rgb(248, 113, 113)', outline: 'rgb(248, 113, 113)',
+          under: true, beside: true }, selector);
+      }
+    });
+  }
+});
+
 describe('tones', () => {
   // The page marks a value's meaning by a tone class; the style rules give
   // each tone of each element its colour of the palette.

@@ -114,6 +114,8 @@ describe('the start screen', () => {
     assert.deepEqual(await startFields(page), ['8', 'hilo', '5', '50']);
     assert.equal(await page.textContent('#startGameBtn'), 'Start Game');
     assert.equal(await page.getAttribute('#startGameBtn', 'class'), 'start-btn');
+    assert.equal(await page.textContent('#startCancelBtn'), 'Back to the table');
+    assert.equal(await shown(page, 'startCancelBtn'), false, 'nothing to go back to on the first start');
 
     const dropdown = '#startOverlay .instructions-dropdown';
     assert.equal(await page.$eval(dropdown, (d) => d.open), false);
@@ -129,13 +131,11 @@ describe('the start screen', () => {
   // [penetration typed, bet unit typed, penetration taken, bet unit taken]
   const edgeCases = [
     ['0', '5', 50, 5],
-    ['0.5', '5', 1, 5],
-    ['150', '5', 99, 5],
-    ['-10', '5', 1, 5],
     ['', '5', 50, 5],
-    ['62.5', '', 62.5, 0],
+    ['62.5', '0', 62.5, 0],
     ['75', '2.5', 75, 2.5],
-    ['75', '-5', 75, -5],
+    ['1', '1000000', 1, 1000000],
+    ['99', '0.25', 99, 0.25],
   ];
   for (const [penetration, bet, penetrationTaken, betTaken] of edgeCases) {
     test(`Start Game with penetration "${penetration}" and bet unit "${bet}"`, async () => {
@@ -151,6 +151,51 @@ describe('the start screen', () => {
       assert.match(await page.textContent('#penetrationRow'), new RegExp(`cut at ${String(penetrationTaken).replace('.', '\\.')}%`));
     });
   }
+
+  // [field, typed, reason]: Start Game takes nothing while a field holds
+  // what cannot be taken, and sends the user to it.
+  const refused = [
+    ['startPenetration', '0.5', 'Must be from 1 to 99'],
+    ['startPenetration', '150', 'Must be from 1 to 99'],
+    ['startPenetration', '-10', 'Must be from 1 to 99'],
+    ['startBaseUnit', '', 'Enter an amount'],
+    ['startBaseUnit', '-5', 'Must be from 0 to 1,000,000'],
+    ['startBaseUnit', '1e308', 'Must be from 0 to 1,000,000'],
+    ['startBaseUnit', '2.505', 'Must have at most 2 decimals'],
+  ];
+  for (const [id, typed, reason] of refused) {
+    test(`Start Game with ${id} "${typed}" stays on the start screen, the field marked`, async () => {
+      const page = await session.openPage({ start: false, storage: { cc_disclaimer_acknowledged: 'true' } });
+      await page.fill(`#${id}`, typed);
+      assert.equal(await fieldReason(page, id), reason, 'marked as typed');
+      await page.click('#startGameBtn');
+      assert.equal(await shown(page, 'startOverlay'), true);
+      assert.equal(await page.evaluate(() => document.activeElement.id), id);
+      assert.equal(await fieldReason(page, id), reason);
+      assert.equal(await stored(page, SETTINGS_KEY), null, 'nothing stored');
+      // Mended, the game starts with it.
+      await page.fill(`#${id}`, '40');
+      assert.equal(await fieldReason(page, id), '');
+      await page.click('#startGameBtn');
+      assert.equal(await shown(page, 'startOverlay'), false);
+      assert.equal(JSON.parse(await stored(page, SETTINGS_KEY))[id === 'startBaseUnit' ? 'baseUnit' : 'penetrationPct'], 40);
+    });
+  }
+
+  test('a field left holding a good value shows it in plain form; an empty or 0 penetration shows 50', async () => {
+    const page = await session.openPage({ start: false, storage: { cc_disclaimer_acknowledged: 'true' } });
+    // [field, typed, shown once left]
+    const cases = [
+      ['startPenetration', '', '50'], ['startPenetration', '0', '50'], ['startPenetration', '075', '75'],
+      ['startBaseUnit', '1e3', '1000'], ['startBaseUnit', '2.50', '2.5'],
+      ['startPenetration', '150', '150'], ['startBaseUnit', '-5', '-5'],
+    ];
+    for (const [id, typed, left] of cases) {
+      await page.fill(`#${id}`, typed);
+      await page.focus('#startNumDecks');
+      assert.equal(await page.inputValue(`#${id}`), left, `${id} "${typed}"`);
+    }
+  });
 
   test('Start Game stores the record, starts a fresh shoe with the chosen system and uncovers the main view', async () => {
     const page = await session.openPage();
@@ -188,6 +233,69 @@ describe('the start screen', () => {
     await tap(page, 'other', '5');
     assert.equal(await page.textContent('#runningCount'), '2');
   });
+
+  test('on the first start neither "Back to the table" nor Escape leaves the start screen, nor the notice', async () => {
+    const page = await session.openPage({ start: false });
+    await page.keyboard.press('Escape');
+    assert.equal(await shown(page, 'disclaimerGate'), true);
+    await page.check('#disclaimerCheckbox');
+    await page.click('#disclaimerAgreeBtn');
+    await page.keyboard.press('Escape');
+    await page.focus('#startBaseUnit');
+    await page.keyboard.press('Escape');
+    assert.equal(await shown(page, 'startOverlay'), true);
+    assert.equal(await shown(page, 'startCancelBtn'), false);
+    assert.equal(await page.$eval('#mainGameView', (el) => el.inert), true);
+  });
+
+  for (const way of ['"Back to the table"', 'Escape', 'Escape from a field']) {
+    test(`New Game left by ${way} returns to the shoe untouched, the screen's edits dropped`, async () => {
+      const page = await session.openPage({ storage: { [SETTINGS_KEY]: '{"numDecks":6,"system":"ko","baseUnit":7,"penetrationPct":65,"ruleset":"h17","dasAllowed":false}' } });
+      await tap(page, 'other', '5', '7');
+      await tap(page, 'mine', '8', '8');
+      await page.click('#splitBtn');
+      await tap(page, 'dealer', 'A');
+      await page.keyboard.press('d');
+      const view = () => page.evaluate(() => ({
+        texts: ['runningCount', 'trueCount', 'cardsSeen', 'decksRemaining', 'strategyStatus', 'suggestedBet', 'handTabs',
+          'myHandChips', 'dealerHandChips', 'lastCards', 'advisorAction', 'penetrationRow']
+          .map((id) => document.getElementById(id).textContent),
+        keys: [...document.querySelectorAll('.card-section-label.key-target')].map((l) => l.dataset.section),
+        tags: [...document.querySelectorAll('#myCardButtons .tag-count')].map((t) => t.textContent).join(' '),
+        insurance: document.getElementById('devcall-insurance').className,
+      }));
+      const before = await view();
+      const record = await stored(page, SETTINGS_KEY);
+
+      await page.click('#resetBtn');
+      assert.equal(await shown(page, 'startCancelBtn'), true);
+      await page.selectOption('#startNumDecks', '1');
+      await page.selectOption('#startSystem', 'zen');
+      await page.fill('#startBaseUnit', '-3');
+      await page.fill('#startPenetration', '80');
+      if (way === '"Back to the table"') {
+        await page.click('#startCancelBtn');
+      } else {
+        if (way === 'Escape') await page.focus('#startNumDecks');
+        else await page.focus('#startBaseUnit');
+        await page.keyboard.press('Escape');
+      }
+      assert.equal(await shown(page, 'startOverlay'), false);
+      assert.equal(await page.$eval('#mainGameView', (el) => el.inert), false);
+      assert.deepEqual(await view(), before);
+      assert.equal(await stored(page, SETTINGS_KEY), record);
+      await tap(page, 'other', '2');
+      assert.equal(await page.textContent('#cardsSeen'), '6', 'the shoe goes on');
+
+      // Opened again, the screen shows the settings in use, nothing marked.
+      await page.click('#resetBtn');
+      assert.deepEqual(await startFields(page), ['6', 'ko', '7', '65']);
+      assert.equal(await page.$$eval('#startOverlay .field-invalid', (fields) => fields.length), 0);
+      await page.click('#startGameBtn');
+      assert.equal(await page.textContent('#cardsSeen'), '0', 'Start Game still starts a fresh shoe');
+      assert.deepEqual(page.errors, []);
+    });
+  }
 
   test('"New Game" then "Start Game" with nothing changed starts a fresh shoe with the same settings', async () => {
     const page = await session.openPage({ storage: { [SETTINGS_KEY]: '{"numDecks":2,"system":"ko","baseUnit":7,"penetrationPct":65,"ruleset":"enhc_s17","dasAllowed":false}', cc_currency_symbol: '€' } });
@@ -299,23 +407,52 @@ describe('the settings panel', () => {
     assert.equal(JSON.parse(await stored(page, SETTINGS_KEY)).numDecks, 1);
   });
 
-  test('a new counting system empties the shoe and rebuilds the grids; the same one again changes nothing', async () => {
+  test('a new counting system recounts the shoe and rebuilds the grids; the same one again changes nothing', async () => {
     const page = await session.openPage();
     await tap(page, 'other', '2', '3', '4', '5', '6', '7', '8', '9', '10', 'A', '2', '3', '4', '5', '6', '2', '3', '4', '5');
     await tap(page, 'mine', '10');
+    const lastCards = () => page.$$eval('#lastCards .chip', (cs) => cs.map((c) => c.textContent));
+    const cardsBefore = await lastCards();
     await openSettings(page);
     // Choosing the system already in use is not a change.
     await page.selectOption('#countSystem', 'hilo');
-    assert.equal(await page.textContent('#cardsSeen'), '20');
+    assert.deepEqual(await figures(page), ['11', '1.4', '20', '7.6']);
+    // Zen: 2, 3 and 7 +1 (7), 4, 5 and 6 +2 (16), 10 -2 twice, A -1: 18.
     await page.selectOption('#countSystem', 'zen');
-    assert.deepEqual(await figures(page), ['0', '0.0', '0', '8.0']);
-    assert.deepEqual(await page.$$eval('#myHandChips .chip', (cs) => cs.map((c) => c.textContent)), ['No cards yet']);
+    assert.deepEqual(await figures(page), ['18', '2.4', '20', '7.6']);
+    assert.deepEqual(await page.$$eval('#myHandChips .chip', (cs) => cs.map((c) => c.textContent)), ['10-K']);
+    assert.deepEqual(await lastCards(), cardsBefore);
     assert.deepEqual(await tags(page), ['+1', '+1', '+2', '+2', '+2', '+1', '0', '0', '-2', '-1']);
     assert.equal(await page.textContent('#strategyStatus'), 'Zen Count · S17 · DAS · Index ×1.79');
     assert.equal(JSON.parse(await stored(page, SETTINGS_KEY)).system, 'zen');
     await page.click('#closeSettingsBtn');
     await tap(page, 'other', '5');
-    assert.equal(await page.textContent('#runningCount'), '2');
+    assert.equal(await page.textContent('#runningCount'), '20');
+  });
+
+  test('the arrow keys on the counting system recount at every step; seven systems and back give the first count', async () => {
+    const page = await session.openPage();
+    // Every rank once, a second ten and ace, a 5 for a half under Wong Halves.
+    await tap(page, 'other', '2', '3', '4', '5', '6', '7', '8', '9', '10', 'A', '10', 'A', '5');
+    await tap(page, 'mine', '8', '8');
+    await page.click('#splitBtn');
+    await openSettings(page);
+    await page.focus('#countSystem');
+    // [system, running count]: the count engine's tags summed over the 15 cards.
+    const expected = [['ko', '3'], ['hiopt1', '3'], ['hiopt2', '6'], ['omega2', '6'], ['zen', '5'], ['wonghalves', '2.5']];
+    const seen = [];
+    for (let i = 0; i < expected.length; i += 1) {
+      await page.keyboard.press('ArrowDown');
+      seen.push([await page.inputValue('#countSystem'), await page.textContent('#runningCount')]);
+    }
+    assert.deepEqual(seen, expected);
+    for (let i = 0; i < expected.length; i += 1) await page.keyboard.press('ArrowUp');
+    assert.equal(await page.inputValue('#countSystem'), 'hilo');
+    await page.click('#closeSettingsBtn');
+    assert.deepEqual(await figures(page), ['2', '0.3', '15', '7.7']);
+    assert.deepEqual(await page.$$eval('#handTabs .hand-tab', (ts) => ts.map((t) => t.textContent)), ['Hand 1 (8)', 'Hand 2 (8)']);
+    assert.equal(await tags(page).then((t) => t.join(' ')), '+1 +1 +1 +1 +1 0 0 0 -1 -1');
+    assert.deepEqual(page.errors, []);
   });
 
   test('new casino rules keep the shoe and show their thresholds; edited ones come back with their rules', async () => {
@@ -350,26 +487,45 @@ describe('the settings panel', () => {
     assert.equal(await page.textContent('#cardsSeen'), '3');
   });
 
-  test('penetration is read, stored and shown at every keystroke; the field keeps what was typed', async () => {
+  test('penetration is read, stored and shown at every keystroke that gives a good value; once left the field shows the value in use', async () => {
     const page = await session.openPage();
     await openSettings(page);
-    const steps = [];
     const field = page.locator('#penetrationInput');
+    const storedPenetration = async () => JSON.parse(await stored(page, SETTINGS_KEY)).penetrationPct;
+    const steps = [];
     await field.fill('');
-    steps.push([await field.inputValue(), JSON.parse(await stored(page, SETTINGS_KEY)).penetrationPct]);
+    steps.push([await field.inputValue(), await storedPenetration(), await fieldReason(page, 'penetrationInput')]);
     for (const key of ['7', '5']) {
       await field.press(key);
-      steps.push([await field.inputValue(), JSON.parse(await stored(page, SETTINGS_KEY)).penetrationPct]);
+      steps.push([await field.inputValue(), await storedPenetration(), await fieldReason(page, 'penetrationInput')]);
     }
-    assert.deepEqual(steps, [['', 50], ['7', 7], ['75', 75]]);
+    assert.deepEqual(steps, [['', 50, ''], ['7', 7, ''], ['75', 75, '']]);
     assert.match(await page.textContent('#penetrationRow'), /cut at 75%/);
 
-    // [typed, taken]
-    for (const [typed, taken] of [['0', 50], ['-5', 1], ['150', 99], ['62.5', 62.5]]) {
+    // [typed, taken and stored, reason while typed, shown once left]
+    const cases = [
+      ['0', 50, '', '50'],
+      ['62.5', 62.5, '', '62.5'],
+      ['-5', 62.5, 'Must be from 1 to 99', '62.5'],
+      ['150', 62.5, 'Must be from 1 to 99', '62.5'],
+      ['0.5', 62.5, 'Must be from 1 to 99', '62.5'],
+      ['99.5', 62.5, 'Must be from 1 to 99', '62.5'],
+      ['', 50, '', '50'],
+      ['099', 99, '', '99'],
+    ];
+    for (const [typed, taken, reason, left] of cases) {
       await field.fill(typed);
-      assert.equal(JSON.parse(await stored(page, SETTINGS_KEY)).penetrationPct, taken, typed);
-      assert.equal(await field.inputValue(), typed);
+      assert.deepEqual([await storedPenetration(), await fieldReason(page, 'penetrationInput')], [taken, reason], typed);
+      assert.equal(await field.inputValue(), typed, 'the field keeps what is typed while it has the keys');
+      await field.press('Enter');
+      assert.deepEqual([await field.inputValue(), await fieldReason(page, 'penetrationInput')], [left, ''], `${typed} left`);
+      assert.match(await page.textContent('#penetrationRow'), new RegExp(`cut at ${left.replace('.', '\\.')}%`));
     }
+    // Closing the panel leaves the field too.
+    await field.fill('150');
+    await page.click('#closeSettingsBtn');
+    await openSettings(page);
+    assert.equal(await field.inputValue(), '99');
   });
 
   test('a new currency is stored at once and shown with the same numbers', async () => {
@@ -386,7 +542,7 @@ describe('the settings panel', () => {
     assert.equal(await page.inputValue('#currencyInput'), '€');
   });
 
-  test('typing a bet unit stores the record at every keystroke', async () => {
+  test('typing a bet unit stores the record at every keystroke that gives a good amount', async () => {
     const page = await session.openPage();
     const field = page.locator('#betInput');
     await field.fill('');
@@ -395,7 +551,51 @@ describe('the settings panel', () => {
       await field.press(key);
       seen.push(JSON.parse(await stored(page, SETTINGS_KEY)).baseUnit);
     }
-    assert.deepEqual(seen, [0, 2, 25]);
+    assert.deepEqual(seen, [5, 2, 25]);
+  });
+
+  // [field (settings fields in the open panel), what is typed]: every value
+  // that cannot be taken, typed over a good one; the stored record must be
+  // the one before it, also as a new start reads it back.
+  const invalidInputs = [
+    ['betInput', '-5'], ['betInput', '1e308'], ['betInput', '1e23'], ['betInput', '1000000.5'], ['betInput', '2.555'],
+    ['betInput', ''], ['betInput', '-'],
+    ['penetrationInput', '-5'], ['penetrationInput', '150'], ['penetrationInput', '0.5'], ['penetrationInput', '-'],
+  ];
+  test('no value that cannot be taken reaches the stored record, read back after a reload', async () => {
+    const page = await session.openPage();
+    await page.fill('#betInput', '12.5');
+    await openSettings(page);
+    await page.fill('#penetrationInput', '70');
+    await page.click('#closeSettingsBtn');
+    const good = await stored(page, SETTINGS_KEY);
+    assert.equal(good, '{"numDecks":8,"system":"hilo","baseUnit":12.5,"penetrationPct":70,"ruleset":"s17","dasAllowed":true}');
+    for (const [id, typed] of invalidInputs) {
+      const inPanel = id === 'penetrationInput';
+      if (inPanel) await openSettings(page);
+      if (typed === '-') {
+        // Typed over the whole value at once: a field emptied first would
+        // take the empty penetration's 50.
+        await page.focus(`#${id}`);
+        await page.keyboard.press('Control+A');
+        await page.keyboard.type('-');
+      } else {
+        await page.fill(`#${id}`, typed);
+      }
+      assert.notEqual(await fieldReason(page, id), '', `${id} "${typed}" is marked`);
+      await page.keyboard.press('Enter');
+      if (inPanel) await page.click('#closeSettingsBtn');
+      assert.equal(await stored(page, SETTINGS_KEY), good, `${id} "${typed}"`);
+      // Mend the field before the next case, back to the good value.
+      await page.fill('#betInput', '12.5');
+    }
+    assert.equal(await page.textContent('#suggestedBet'), '£13 (1x)');
+    await reload(page);
+    assert.equal(await stored(page, SETTINGS_KEY), good);
+    assert.deepEqual(await startFields(page), ['8', 'hilo', '12.5', '70']);
+    await page.click('#startGameBtn');
+    assert.deepEqual([await page.inputValue('#betInput'), await page.inputValue('#penetrationInput')], ['12.5', '70']);
+    assert.equal(await page.textContent('#suggestedBet'), '£13 (1x)');
   });
 
   test('choices made in the panel are there after a reload', async () => {
@@ -501,7 +701,7 @@ describe('stored texts from a seeded generator', () => {
       assert.equal(view.buttons, 30, label);
       assert.match(view.status, /^[^·]+ · (S17|H17|ENHC · S17|ENHC · H17) · (DAS|No DAS)( · Index ×\d\.\d\d)?$/, label);
       assert.deepEqual(view.figures, ['0', '0.0', '0'], label);
-      assert.match(view.bet, /^[$£€]\S+ \(1x\)$/, label);
+      assert.match(view.bet, /^[$£€](0|[1-9]\d{0,2}(,\d{3})*) \(1x\)$/, label);
       const seen = await page.evaluate(() => {
         document.querySelector('#myCardButtons .card-btn[data-card="A"]').click();
         return document.getElementById('cardsSeen').textContent;
@@ -513,6 +713,20 @@ describe('stored texts from a seeded generator', () => {
 });
 
 // ---- helpers ------------------------------------------------------------------
+
+// The reason shown beside a checked field, '' when none is; the field's mark
+// must agree with it.
+function fieldReason(page, id) {
+  return page.evaluate((fieldId) => {
+    const field = document.getElementById(fieldId);
+    const reason = document.getElementById(field.getAttribute('aria-describedby'));
+    const shown = !reason.hidden && reason.getClientRects().length > 0;
+    if (field.classList.contains('field-invalid') !== shown || (field.getAttribute('aria-invalid') === 'true') !== shown) {
+      throw new Error(`#${fieldId}: its mark and its reason disagree`);
+    }
+    return shown ? reason.textContent : '';
+  }, id);
+}
 
 function shown(page, id) {
   return page.$eval(`#${id}`, (el) => !el.hidden && getComputedStyle(el).display !== 'none');
