@@ -6,6 +6,8 @@
 // redraw only their own elements, on their own events.)
 import { onChange } from './changes.js';
 import { buildChoiceLists } from './choice-lists.js';
+import { attachDrillControls } from './drill-chooser.js';
+import { loadDrillRuns } from './drill-view.js';
 import { attachRestoreDefaults, buildDeviationRows, renderThresholdInputs } from './deviation-panel.js';
 import { buildEvRowEntries, isEvRowShown, loadEvRowShown } from './ev-row.js';
 import { attachBetInput, renderCurrency } from './guidance-view.js';
@@ -68,6 +70,7 @@ function attachControls() {
   attachSettingsHandlers();
   attachHelpHandlers();
   attachTrainingControls();
+  attachDrillControls();
   attachOverlayFocusHandling();
   attachKeyboardEntry();
 }
@@ -91,6 +94,7 @@ function startPage() {
   buildCardGrids(state.system);
   loadStoredValues(parseGameSettings(readStored(storageKeys.gameSettings)));
   loadEvRowShown(isStoredTrue(readStored(storageKeys.showEv)));
+  loadDrillRuns(readStored(storageKeys.drillHistory), (text) => writeStored(storageKeys.drillHistory, text));
   renderSettingsControls(state, isEvRowShown());
   renderThresholdInputs(state.ruleset);
   render();

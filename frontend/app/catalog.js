@@ -3,6 +3,7 @@
 // labels and colour classes. The settings' choice lists are built from here at
 // start-up; the keys of the systems and rulesets are the engines' own.
 import { QuorvelCount, QuorvelRules } from './engines.js';
+import { CARDS_PER_FLASH, RUN_LENGTHS, SECONDS_PER_CARD } from './running-count-drill.js';
 
 const hasOwn = (record, key) => Object.prototype.hasOwnProperty.call(record, key);
 
@@ -69,3 +70,23 @@ const actionClasses = Object.freeze({
 export function actionClass(label) {
   return hasOwn(actionClasses, label) ? actionClasses[label] : '';
 }
+
+// The drills of the training panel; "basic" is the basic-strategy drill.
+export const drillKindChoices = Object.freeze([
+  Object.freeze({ value: 'basic', text: 'Basic strategy' }),
+  Object.freeze({ value: 'running', text: 'Running count' }),
+  Object.freeze({ value: 'true', text: 'True count' }),
+  Object.freeze({ value: 'index', text: 'Index plays' }),
+]);
+
+// The running-count drill's settings.
+export const cardsPerFlashChoices = Object.freeze(CARDS_PER_FLASH.map((n) =>
+  Object.freeze({ value: String(n), text: String(n) })));
+
+export const secondsPerCardChoices = Object.freeze(SECONDS_PER_CARD.map((s) =>
+  Object.freeze({ value: String(s), text: `${s.toFixed(2)} s` })));
+
+const runLengthTexts = Object.freeze({ deck: 'One deck', cards: 'Number of cards', stopped: 'Until stopped' });
+
+export const runLengthChoices = Object.freeze(RUN_LENGTHS.map((value) =>
+  Object.freeze({ value, text: runLengthTexts[value] })));

@@ -1,6 +1,9 @@
 // The choice lists of the start screen and the settings panel, filled at
 // start-up from the catalog, so that each list is written once.
-import { countingSystemChoices, currencyChoices, deckCountChoices, rulesetChoices } from './catalog.js';
+import {
+  cardsPerFlashChoices, countingSystemChoices, currencyChoices, deckCountChoices, drillKindChoices, rulesetChoices,
+  runLengthChoices, secondsPerCardChoices,
+} from './catalog.js';
 
 function fillChoiceList(id, choices) {
   const select = document.getElementById(id);
@@ -14,4 +17,8 @@ export function buildChoiceLists() {
   fillChoiceList('numDecks', deckCountChoices);
   fillChoiceList('countSystem', countingSystemChoices);
   fillChoiceList('rulesetInput', rulesetChoices);
+  fillChoiceList('drillKind', drillKindChoices);
+  fillChoiceList('rcCardsPerFlash', cardsPerFlashChoices);
+  fillChoiceList('rcSecondsPerCard', secondsPerCardChoices);
+  fillChoiceList('rcLength', runLengthChoices);
 }

@@ -64,7 +64,46 @@ export function computeExactEdge(request) {
   }
 }
 
-// A request of kind "edge" asks for the edge; any other for the row.
+// The cost of an index-play mistake: the exact value of the right play less
+// that of the play chosen, per unit of the initial bet, or null. The shoe is
+// the cards left with the hand and up-card already out. Insurance is priced
+// on the share of tens left: a side bet of half the initial bet, paid 2:1.
+// request: { shoe, hand, upcard, ruleset, dasAllowed, right, chosen }, the
+// plays as codes "H", "S", "D", "P", or "I" and "N" for insurance.
+const PLAY_VALUES = Object.freeze({ H: 'hit', S: 'stand', D: 'double', P: 'split' });
+
+export function computeIndexCost(request) {
+  const { shoe, right, chosen } = request;
+  if (right === 'I' || right === 'N') {
+    let cards = 0;
+    for (const rank of Object.keys(shoe)) cards += shoe[rank];
+    if (cards <= 0) return null;
+    const tens = shoe['10'] / cards;
+    const insure = { I: 0.5 * (2 * tens - (1 - tens)), N: 0 };
+    return insure[right] - insure[chosen];
+  }
+  let values;
+  try {
+    values = exactHandValues({
+      shoe,
+      hand: request.hand,
+      upcard: request.upcard,
+      rules: exactRules(request),
+      splitHand: false,
+      otherHands: [],
+    });
+  } catch (error) {
+    return null;
+  }
+  const a = values[PLAY_VALUES[right]];
+  const b = values[PLAY_VALUES[chosen]];
+  return typeof a === 'number' && typeof b === 'number' ? a - b : null;
+}
+
+// A request of kind "edge" asks for the edge, "index-cost" for the price of
+// a drill's mistake; any other for the row.
 export function answerRequest(request) {
-  return request.kind === 'edge' ? computeExactEdge(request) : computeExactEVs(request);
+  if (request.kind === 'edge') return computeExactEdge(request);
+  if (request.kind === 'index-cost') return computeIndexCost(request);
+  return computeExactEVs(request);
 }

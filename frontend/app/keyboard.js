@@ -4,8 +4,9 @@
 // an overlay is open, while a form field has focus, with Ctrl, Alt or Meta
 // held, or when held down (auto-repeat would enter phantom cards). Enter or
 // Escape in a field of the main view ends the edit and gives the keys back to
-// card entry. In the training drill only the four answer keys act, and after
-// an answer Enter or Space asks for the next hand.
+// card entry. In the basic-strategy drill only the four answer keys act, and
+// after an answer Enter or Space asks for the next hand; the other drills take
+// their keys in their own panel (drill-chooser.js).
 import { currentOverlay } from './overlays.js';
 import { state, switchActiveHand } from './session.js';
 import { isTrainingAwaitingNext } from './training-panel.js';
@@ -33,17 +34,21 @@ const trainingAnswerIds = Object.freeze(Object.values(trainingAnswerButtons));
 // What a key does where it is pressed: the id of the button it presses, a
 // card, a section to select, a step between hands, leaving the field, or null
 // for nothing. `place` says where the keyboard is: { overlay, field,
-// mainViewField, training, awaitingNext, onButton, modifier, repeat }, where
-// mainViewField is a field of the main view having focus, awaitingNext a
-// drill hand answered and waiting for the next, and onButton focus on a
-// button other than the drill's answers (Enter and Space are its own).
+// mainViewField, training, drill, awaitingNext, onButton, modifier, repeat },
+// where mainViewField is a field of the main view having focus, drill a
+// count drill or the drills' progress on show (their keys are their panel's),
+// awaitingNext a drill hand answered and waiting for the next, and onButton
+// focus on a button other than the drill's answers (Enter and Space are its
+// own).
 export function keyAction(key, place) {
-  if (place.overlay || place.modifier || place.repeat) return null;
+  if (place.overlay || place.modifier || place.repeat || place.drill) return null;
   const name = key.length === 1 ? key.toLowerCase() : key;
   if (place.field) {
     return place.mainViewField && (name === 'Enter' || name === 'Escape') ? { leaveField: true } : null;
   }
   if (place.training) {
+    // Escape leaves the drill, as "Exit Training" does.
+    if (name === 'Escape') return { press: 'trainingExitBtn' };
     if ((name === 'Enter' || name === ' ') && place.awaitingNext && !place.onButton) return { press: 'trainingNextBtn' };
     return Object.prototype.hasOwnProperty.call(trainingAnswerButtons, name)
       ? { press: trainingAnswerButtons[name] } : null;
@@ -75,6 +80,8 @@ function keyPlace(event) {
     field: isFormField(focused),
     mainViewField: isFormField(focused) && mainView.contains(focused),
     training: mainView.classList.contains('training-active'),
+    drill: mainView.classList.contains('training-active') && (document.getElementById('drillKind').value !== 'basic' ||
+      !document.getElementById('drillProgressView').hidden),
     awaitingNext: isTrainingAwaitingNext(),
     onButton: onButton && !trainingAnswerIds.includes(focused.id),
     modifier: event.ctrlKey || event.altKey || event.metaKey,

@@ -1,7 +1,8 @@
 // The values kept between runs in the web view's key-value storage: the game
-// settings record, the currency symbol, the acknowledgement of the notice and
-// the EV row's switch. What a stored text gives back and the exact text
-// written are plain functions; readStored and writeStored alone touch storage.
+// settings record, the currency symbol, the acknowledgement of the notice, the
+// EV row's switch and the drills' finished runs (drill-history.js reads those).
+// What a stored text gives back and the exact text written are plain
+// functions; readStored and writeStored alone touch storage.
 // Storage that throws counts as empty when read and is ignored when written:
 // the running program keeps its values either way.
 import { QuorvelCount, QuorvelRules } from './engines.js';
@@ -13,6 +14,7 @@ export const storageKeys = Object.freeze({
   currency: 'cc_currency_symbol',
   disclaimer: 'cc_disclaimer_acknowledged',
   showEv: 'quorvel_show_ev',
+  drillHistory: 'quorvel_drill_history',
 });
 
 const DECIMAL_TEXT = /^\s*[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?\s*$/;

@@ -294,7 +294,7 @@ function openTraining() {
   view.panel.querySelector('.training-box').focus({ preventScroll: true });
 }
 
-function closeTraining() {
+export function closeTraining() {
   const view = trainingView();
   endTrainingRetry();
   trainingSession = null;

@@ -12,7 +12,7 @@ before(async () => {
 });
 
 // The table with nothing in the way; each case names what differs.
-const TABLE = { overlay: false, field: false, mainViewField: false, training: false, awaitingNext: false,
+const TABLE = { overlay: false, field: false, mainViewField: false, training: false, drill: false, awaitingNext: false,
   onButton: false, modifier: false, repeat: false };
 const FIELD = { field: true, mainViewField: true };
 const DRILL = { training: true };
@@ -54,7 +54,14 @@ test('each key at each place', () => {
     ['Enter', ANSWERED, { press: 'trainingNextBtn' }],
     [' ', ANSWERED, { press: 'trainingNextBtn' }],
     ['Enter', { ...ANSWERED, onButton: true }, null],
-    ['Escape', ANSWERED, null],
+    ['Escape', ANSWERED, { press: 'trainingExitBtn' }],
+    ['Escape', DRILL, { press: 'trainingExitBtn' }],
+    ['Escape', { ...DRILL, field: true, mainViewField: true }, { leaveField: true }],
+    // A count drill, or the drills' progress, takes its keys in its own panel.
+    ['h', { ...DRILL, drill: true }, null],
+    ['5', { ...DRILL, drill: true }, null],
+    ['Escape', { ...DRILL, drill: true }, null],
+    ['Enter', { ...DRILL, drill: true, field: true, mainViewField: true }, null],
     ['s', ANSWERED, { press: 'trainingStandBtn' }],
     ['Enter', { ...ANSWERED, field: true, mainViewField: true }, { leaveField: true }],
     ['h', { ...DRILL, field: true, mainViewField: true }, null],

@@ -171,11 +171,12 @@ describe('currency and switches', () => {
   });
 });
 
-test('the four stored keys, written once', () => {
+test('the five stored keys, written once', () => {
   assert.deepEqual({ ...storageKeys }, {
     gameSettings: 'quorvel_game_settings',
     currency: 'cc_currency_symbol',
     disclaimer: 'cc_disclaimer_acknowledged',
     showEv: 'quorvel_show_ev',
+    drillHistory: 'quorvel_drill_history',
   });
 });

@@ -31,12 +31,13 @@ const HELP_SECTIONS = [
   ['New Round, Undo and New Game', ['New Round:', 'Undo:', 'New Game:', 'Important:']],
   ['Troubleshooting', ['Incorrect Card Entered:', 'Unexpected Running Count:', 'Unexpected Suggested Play:',
     'Settings Not as Expected:', 'Starting Again:']],
-  // The program's own addition after the fifteen.
+  // The program's own additions after the fifteen.
+  ['Count Drills', ['Choosing a drill:', 'Running Count:', 'True Count:', 'Index Plays:', 'Progress:', 'Keys in the drills:']],
   ['Keyboard', ['Choosing the section:', 'Entering cards:', 'Other keys:', 'In Training Mode:', 'When keys do nothing:']],
 ];
 
 describe('the help', () => {
-  test('its title, fifteen sections and the keyboard\'s, with their lead-ins, in order', async () => {
+  test('its title, fifteen sections, the count drills\' and the keyboard\'s, with their lead-ins, in order', async () => {
     const page = await session.openPage();
     await page.click('#helpToggle');
     assert.equal(await page.textContent('#helpOverlay h2'), 'Blackjack Quorvel — Help');

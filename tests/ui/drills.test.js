@@ -1,0 +1,369 @@
+'use strict';
+// The count drills of the training panel in Chromium against the packed
+// documents: the running count on the page's fake clock, the true count, the
+// index plays with the cost of a mistake, the progress kept across a reload,
+// and the live table left untouched by every drill.
+const { describe, test } = require('node:test');
+const assert = require('node:assert/strict');
+const { useBrowser, waitForReady } = require('../support/browser');
+const { tap } = require('../support/table');
+
+const session = useBrowser();
+
+const HILO = { '2-6': 1, '7-9': 0, high: -1 };
+const hiloTag = (label) => {
+  if (['2', '3', '4', '5', '6'].includes(label)) return HILO['2-6'];
+  if (['7', '8', '9'].includes(label)) return HILO['7-9'];
+  return HILO.high;
+};
+const signed = (n) => (n > 0 ? `+${n}` : String(n));
+
+describe('running count', () => {
+  test('a one-deck run at 0.25 s a card ends with the right figures', async () => {
+    const page = await session.openPage();
+    await holdClock(page);
+    await openDrill(page, 'running');
+    await page.selectOption('#rcSecondsPerCard', '0.25');
+    await page.selectOption('#rcCardsPerFlash', '1');
+    await page.selectOption('#rcLength', 'deck');
+    await page.uncheck('#rcCheckpoints');
+    await focusBox(page);
+    await page.keyboard.press(' ');
+
+    const seen = [];
+    for (let n = 1; n <= 52; n += 1) {
+      const shown = await page.$$eval('#rcCards .drill-card', (cards) => cards.map((c) => c.textContent));
+      assert.equal(shown.length, 1, `card ${n} alone on show`);
+      assert.equal(await page.textContent('#rcStatus'), `Card ${n} of 52`);
+      seen.push(shown[0]);
+      await page.clock.runFor(250);
+    }
+    assert.equal(await shown(page, '#rcAsk'), true);
+    assert.equal(await page.textContent('#rcPrompt'), 'Running count at the end?');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'rcAnswer');
+    // 52 cards of the session's eight-deck shoe.
+    const count = seen.reduce((sum, label) => sum + hiloTag(label), 0);
+    await page.keyboard.type(signed(count));
+    await page.keyboard.press('Enter');
+
+    assert.equal(await page.textContent('#rcFeedback'), `✓ Exact — the running count is ${signed(count)}.`);
+    assert.equal(await page.textContent('#rcSummary'), 'Accuracy 100.0% (1 of 1 exact) · 240 cards per minute · time 0:13');
+    assert.equal(await shown(page, '#rcAsk'), false);
+    assert.equal(await page.evaluate(() => document.querySelector('#trainingPanel').contains(document.activeElement)), true,
+      'focus stays in the panel');
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('a checkpoint pauses, asks and judges; Space goes on; the same shuffle comes again on request', async () => {
+    const page = await session.openPage();
+    await holdClock(page);
+    await openDrill(page, 'running');
+    await page.selectOption('#rcSecondsPerCard', '0.5');
+    await page.selectOption('#rcCardsPerFlash', '2');
+    await page.selectOption('#rcLength', 'stopped');
+    await focusBox(page);
+    await page.keyboard.press(' ');
+
+    const seen = [];
+    for (let flash = 0; !(await shown(page, '#rcAsk')); flash += 1) {
+      assert.ok(flash < 14, 'a checkpoint within 26 cards');
+      seen.push(...await page.$$eval('#rcCards .drill-card', (cards) => cards.map((c) => c.textContent)));
+      await page.clock.runFor(1000);
+    }
+    assert.ok(seen.length >= 15 && seen.length <= 26, `checkpoint after ${seen.length} cards`);
+    assert.equal(await page.textContent('#rcPrompt'), 'Running count?');
+    assert.equal(await page.$$eval('#rcCards .drill-card', (cards) => cards.length), 0, 'no card on show while it asks');
+    const count = seen.reduce((sum, label) => sum + hiloTag(label), 0);
+    await page.keyboard.type(String(count + 1));
+    await page.keyboard.press('Enter');
+    assert.equal(await page.textContent('#rcFeedback'), `✗ Not exact — the running count is ${signed(count)}, you said ${signed(count + 1)}.`);
+    assert.equal(await page.textContent('#rcStatus'), 'Space goes on.');
+    await page.clock.runFor(5000);
+    assert.equal(await page.$$eval('#rcCards .drill-card', (cards) => cards.length), 0, 'the dealing waits for the user');
+
+    await page.keyboard.press(' ');
+    assert.equal(await page.textContent('#rcStatus'), `Card ${seen.length + 2} of 416`);
+    // Enter stops a run dealt until stopped; the cards on show count as seen.
+    const last = await page.$$eval('#rcCards .drill-card', (cards) => cards.map((c) => c.textContent));
+    await page.keyboard.press('Enter');
+    const total = [...seen, ...last].reduce((sum, label) => sum + hiloTag(label), 0);
+    await page.keyboard.type(signed(total));
+    await page.keyboard.press('Enter');
+    assert.equal(await page.textContent('#rcFeedback'), `✓ Exact — the running count is ${signed(total)}.`);
+    assert.match(await page.textContent('#rcSummary'), /^Accuracy 50\.0% \(1 of 2 exact\) · \d+ cards per minute · time 0:\d\d$/);
+
+    await page.click('#rcRepeat');
+    const again = [];
+    while (again.length < seen.length) {
+      again.push(...await page.$$eval('#rcCards .drill-card', (cards) => cards.map((c) => c.textContent)));
+      await page.clock.runFor(1000);
+    }
+    assert.deepEqual(again, seen, 'the same cards in the same order');
+    assert.equal(await shown(page, '#rcAsk'), true, 'and the checkpoint in the same place');
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+describe('true count', () => {
+  test('a set of twenty: each item judged against the table\'s rounding, the answer times kept', async () => {
+    const page = await session.openPage();
+    await holdClock(page);
+    await openDrill(page, 'true');
+    assert.equal(await page.textContent('#tcStatus'), 'Space starts a set of 20.');
+    await focusBox(page);
+    await page.keyboard.press(' ');
+    for (let n = 1; n <= 20; n += 1) {
+      assert.equal(await page.textContent('#tcStatus'), `Item ${n} of 20`);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'tcAnswer');
+      const count = Number(await page.textContent('#tcRunningCount'));
+      const seen = Number(await page.textContent('#tcCardsSeen'));
+      const drawn = Math.round((seen / 52) * 2) / 2;
+      assert.equal(await page.textContent('#tcDiscardLabel'), `Discard: about ${drawn === 1 ? '1 deck' : `${drawn} decks`} of 8`);
+      assert.equal(await page.$$eval('#tcDiscard .tc-deck', (slabs) => slabs.length), Math.ceil(drawn), 'a slab per deck, one for a half');
+      const truth = trueCountShown(count, 8 * 52 - seen);
+      await page.clock.runFor(2000 + (n === 7 ? 20000 : 0));
+      await page.keyboard.type(n === 7 ? String(Number(truth) + 0.1) : truth);
+      await page.keyboard.press('Enter');
+      const verdict = n === 7
+        ? `✗ Not exact — the true count is ${truth}, you said ${Number(truth) + 0.1}.`
+        : `✓ Exact — the true count is ${truth}.`;
+      assert.equal(await page.textContent('#tcFeedback'), verdict, `item ${n}: ${count} with ${seen} seen`);
+      if (n < 20) await page.keyboard.press(n % 2 === 0 ? ' ' : 'Enter');
+    }
+    assert.equal(await page.textContent('#tcSummary'), 'Accuracy 95.0% (19 of 20 exact) · 3.0 s per answer');
+    const [run] = await page.evaluate(() => JSON.parse(localStorage.getItem('quorvel_drill_history')));
+    assert.deepEqual([run.kind, run.accuracy, run.speed], ['true', 95, 3]);
+    assert.deepEqual(run.settings.itemSeconds, Array.from({ length: 20 }, (_, i) => (i === 6 ? 22 : 2)), 'each answer\'s time kept');
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+describe('index plays', () => {
+  test('a mistake shows the right play, the threshold and its cost, and the item returns until right twice', async () => {
+    const page = await session.openPage();
+    await openDrill(page, 'index');
+    await focusBox(page);
+    await page.keyboard.press(' ');
+
+    const first = await indexItem(page);
+    const wrong = first.answers.find((code) => code !== first.correct);
+    await page.keyboard.press(wrong.toLowerCase());
+    const [action, fallback, threshold] = S17_PLAYS[first.id];
+    assert.equal(await page.textContent('#ixFeedback'),
+      `✗ Incorrect. You chose ${NAMES[wrong]}. The right play is ${NAMES[first.correct]} (${action} at ${threshold} or above, else ${fallback}).`);
+    await waitFor(page, 'the cost of the mistake',
+      () => /^What the mistake costs: -?\d+\.\d\d% of the bet/.test(document.getElementById('ixCost').textContent));
+    assert.equal(await page.textContent('#ixStatus'), 'Space goes on.');
+
+    // Three right answers, then the missed item again; right twice and it is gone.
+    let answered = 1;
+    for (let shownAfter = 1; ; shownAfter += 1) {
+      await page.keyboard.press(answered % 2 === 0 ? ' ' : 'Enter');
+      const item = await indexItem(page);
+      if (shownAfter === 4 || shownAfter === 8) assert.equal(item.text, first.text, `the missed item is back as item ${shownAfter}`);
+      await page.keyboard.press(item.correct.toLowerCase());
+      answered += 1;
+      assert.match(await page.textContent('#ixFeedback'), /^✓ Correct — /);
+      assert.equal(await page.textContent('#ixCost'), '', 'no cost for a right answer');
+      if (await page.textContent('#ixSummary') !== '') break;
+      assert.ok(answered < 30, 'the set ends');
+    }
+    assert.equal(answered, 22, 'twenty items and two returns');
+    assert.match(await page.textContent('#ixSummary'), /^Accuracy 95\.5% \(21 of 22 right\) · \d+\.\d s per answer$/);
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+describe('progress', () => {
+  test('the chart draws after two runs and survives a reload', async () => {
+    const page = await session.openPage();
+    await holdClock(page);
+    await openDrill(page, 'running');
+    await page.selectOption('#rcSecondsPerCard', '0.25');
+    await page.selectOption('#rcLength', 'cards');
+    await page.fill('#rcCardCount', '5');
+    await page.uncheck('#rcCheckpoints');
+    await focusBox(page);
+    await fiveCardRun(page, true);
+    assert.match(await page.textContent('#rcSummary'), /^Accuracy 100\.0% \(1 of 1 exact\)/);
+    await fiveCardRun(page, false);
+    assert.match(await page.textContent('#rcSummary'), /^Accuracy 0\.0% \(0 of 1 exact\)/);
+
+    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('quorvel_drill_history')));
+    assert.deepEqual(stored.map((run) => [run.kind, run.system, run.ruleset, run.numDecks, run.accuracy, run.speed, run.settings.cards]),
+      [['running', 'hilo', 's17', 8, 100, 240, 5], ['running', 'hilo', 's17', 8, 0, 240, 5]]);
+
+    const expected = {
+      running: { accuracy: [[6, 6], [294, 84]], last: 'Last run: accuracy 0.0% · 240 cards per minute' },
+      true: { accuracy: [], last: 'No runs yet.' },
+      index: { accuracy: [], last: 'No runs yet.' },
+      missed: ['None missed yet.'],
+    };
+    await page.click('#drillProgressBtn');
+    assert.deepEqual(await progress(page), expected);
+
+    await page.reload();
+    await waitForReady(page);
+    await page.click('#startGameBtn');
+    await page.click('#trainingBtn');
+    await page.click('#drillProgressBtn');
+    assert.deepEqual(await progress(page), expected, 'the same after a reload');
+    await page.click('#drillProgressBackBtn');
+    assert.equal(await shown(page, '#trainingPracticeView'), true, 'back to the chosen drill, the first after a start');
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('a stored text that cannot be read is ignored, and the next run replaces it', async () => {
+    const page = await session.openPage({ storage: { quorvel_drill_history: '[{"kind":"running",' } });
+    await holdClock(page);
+    await openDrill(page, 'running');
+    await page.click('#drillProgressBtn');
+    assert.deepEqual(await progress(page), {
+      running: { accuracy: [], last: 'No runs yet.' },
+      true: { accuracy: [], last: 'No runs yet.' },
+      index: { accuracy: [], last: 'No runs yet.' },
+      missed: ['None missed yet.'],
+    });
+    await page.click('#drillProgressBackBtn');
+    await page.selectOption('#rcSecondsPerCard', '0.25');
+    await page.selectOption('#rcLength', 'cards');
+    await page.fill('#rcCardCount', '5');
+    await page.uncheck('#rcCheckpoints');
+    await focusBox(page);
+    await fiveCardRun(page, true);
+    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('quorvel_drill_history')));
+    assert.equal(stored.length, 1);
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+describe('leaving', () => {
+  test('Escape leaves any drill back to the untouched table', async () => {
+    const page = await session.openPage();
+    await tap(page, 'other', '5', '2');
+    await tap(page, 'mine', '10', '6');
+    await tap(page, 'dealer', '9');
+    const before = await tableSnapshot(page);
+    await holdClock(page);
+    for (const kind of ['basic', 'running', 'true', 'index', 'progress']) {
+      await openDrill(page, kind === 'progress' ? 'index' : kind);
+      if (kind === 'progress') await page.click('#drillProgressBtn');
+      await focusBox(page);
+      await page.keyboard.press(' ');
+      await page.clock.runFor(3000);
+      // The table's own keys enter nothing from a drill.
+      for (const key of ['5', 'm', 'a', 'Backspace']) await page.keyboard.press(key);
+      if (await page.evaluate(() => document.activeElement instanceof HTMLInputElement)) {
+        await page.keyboard.press('Escape');
+        assert.equal(await shown(page, '#trainingPanel'), true, `${kind}: Escape in the answer field only gives it up`);
+        assert.equal(await page.evaluate(() => document.activeElement.classList.contains('training-box')), true,
+          `${kind}: focus on the panel's box`);
+      }
+      await page.keyboard.press('Escape');
+      assert.equal(await shown(page, '#trainingPanel'), false, `${kind}: training closed`);
+      assert.deepEqual(await tableSnapshot(page), before, `${kind}: the table as it was`);
+      await page.clock.runFor(60000);
+      assert.deepEqual(await tableSnapshot(page), before, `${kind}: nothing goes on behind it`);
+    }
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+// A run of five cards at 0.25 s, answered right or wrong.
+async function fiveCardRun(page, right) {
+  await page.keyboard.press(' ');
+  const seen = [];
+  for (let n = 0; n < 5; n += 1) {
+    seen.push(await page.textContent('#rcCards .drill-card'));
+    await page.clock.runFor(250);
+  }
+  const count = seen.reduce((sum, label) => sum + hiloTag(label), 0);
+  await page.keyboard.type(String(right ? count : count + 1));
+  await page.keyboard.press('Enter');
+}
+
+// What the progress view shows: per drill the accuracy points of its chart
+// and its last run in words; the plays missed most often.
+function progress(page) {
+  return page.evaluate(() => {
+    const read = (kind) => {
+      const section = document.querySelector(`#drillProgressList [data-kind="${kind}"]`);
+      const points = [...section.querySelectorAll('.chart-accuracy circle')].map((c) => [Number(c.getAttribute('cx')), Number(c.getAttribute('cy'))]);
+      return { accuracy: points, last: section.querySelector('.progress-last').textContent };
+    };
+    const missed = [...document.querySelectorAll('#progressMissedList li')].map((li) => li.textContent);
+    return { running: read('running'), true: read('true'), index: read('index'), missed };
+  });
+}
+
+// The default plays under S17: [action, fallback, threshold].
+const S17_PLAYS = {
+  insurance: ['Take Insurance', "Don't Take", 3], '16v9': ['Stand', 'Hit', 5], '16v10': ['Stand', 'Hit', 0],
+  '15v10': ['Stand', 'Hit', 4], '13v2': ['Stand', 'Hit', -1], '13v3': ['Stand', 'Hit', -2], '12v2': ['Stand', 'Hit', 3],
+  '12v3': ['Stand', 'Hit', 2], '12v4': ['Stand', 'Hit', 0], '12v5': ['Stand', 'Hit', -2], '12v6': ['Stand', 'Hit', -1],
+  '11vA': ['Double', 'Hit', 1], '10v10': ['Double', 'Hit', 4], '10vA': ['Double', 'Hit', 4], '9v2': ['Double', 'Hit', 1],
+  '9v7': ['Double', 'Hit', 3], '1010v5': ['Split', 'Stand', 5], '1010v6': ['Split', 'Stand', 4],
+};
+const CODES = { Stand: 'S', Hit: 'H', Double: 'D', Split: 'P', 'Take Insurance': 'I', "Don't Take": 'N' };
+const NAMES = Object.fromEntries(Object.entries(CODES).map(([name, code]) => [code, name]));
+
+// The item on show, read from the page, and its right answer by the table.
+async function indexItem(page) {
+  const count = await page.textContent('#ixCount');
+  const hand = (await page.textContent('#ixHand')).split(', ');
+  const dealer = await page.textContent('#ixDealer');
+  const tc = Number(/^True count ([+-]?\d+)$/.exec(count)[1]);
+  const insurance = await shown(page, '#ixInsuranceAnswers');
+  const total = hand.reduce((sum, card) => sum + Number(card), 0);
+  const id = insurance ? 'insurance' : hand[0] === '10' && hand[1] === '10' ? `1010v${dealer}` : `${total}v${dealer}`;
+  const [action, fallback, threshold] = S17_PLAYS[id];
+  const answers = insurance ? ['I', 'N'] : hand[0] === hand[1] ? ['H', 'S', 'D', 'P'] : ['H', 'S', 'D'];
+  return { id, tc, answers, correct: CODES[tc >= threshold ? action : fallback], text: `${count} ${hand} ${dealer}` };
+}
+
+async function waitFor(page, what, predicate) {
+  try {
+    await page.waitForFunction(predicate, null, { timeout: 30000 });
+  } catch (error) {
+    throw new Error(`waited 30 s for ${what}: ${error.message}`);
+  }
+}
+
+// The true count as the live table shows it, from the running count and the
+// cards left (never under 13 here): one decimal, a half away from zero, in
+// whole-number arithmetic.
+function trueCountShown(count, cardsLeft) {
+  const tenths = Math.floor((2 * Math.abs(count) * 520 + cardsLeft) / (2 * cardsLeft));
+  const text = (tenths / 10).toFixed(1);
+  return count < 0 && tenths > 0 ? `-${text}` : text;
+}
+
+// The page's timers stand still until the test moves them on.
+async function holdClock(page) {
+  await page.clock.install();
+  await page.clock.pauseAt(Date.now() + 1000);
+}
+
+async function openDrill(page, kind) {
+  await page.click('#trainingBtn');
+  await page.selectOption('#drillKind', kind);
+}
+
+// Keys reach the drill from its box, as after choosing the drill.
+function focusBox(page) {
+  return page.focus('#trainingPanel .training-box');
+}
+
+function shown(page, selector) {
+  return page.$eval(selector, (el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility !== 'hidden');
+}
+
+// Everything the live table shows, and the settings as stored.
+function tableSnapshot(page) {
+  return page.evaluate(() => {
+    const ids = ['strategyStatus', 'runningCount', 'trueCount', 'cardsSeen', 'decksRemaining', 'lastCards',
+      'shoeAdvantageValue', 'suggestedBet', 'myHandChips', 'myHandTotal', 'dealerHandChips', 'advisorAction', 'advisorNote'];
+    const texts = Object.fromEntries(ids.map((id) => [id, document.getElementById(id).textContent]));
+    return { texts, stored: localStorage.getItem('quorvel_game_settings') };
+  });
+}
