@@ -1,12 +1,13 @@
 // The exact edge beside the meter's title, drawn at every render while the
 // EV row's switch is on. Its value comes from a worker of its own (the EV
 // row's keeps answering taps meanwhile); a render only asks for it and shows
-// what is known, so no tap waits for it. A shoe is sent to the worker once
-// the taps have paused for EDGE_SETTLE_MS: a burst of taps costs one round's
-// computation, for its last shoe, and leaves the machine's cores to the page
-// meanwhile. An answer for a shoe that is no longer the current one is
-// dropped. Browser only: node's tests take its decisions from exact-edge.js
-// and ev-channel.js.
+// what is known, so no tap waits for it. A shoe that comes EDGE_SETTLE_MS or
+// more after the one before goes to the worker at once; within a burst the
+// shoe is sent once the taps have paused for EDGE_SETTLE_MS, so a burst
+// costs at most its first shoe's round and its last's, and leaves the
+// machine's cores to the page meanwhile. An answer for a shoe that is no
+// longer the current one is dropped. Browser only: node's tests take its
+// decisions from exact-edge.js and ev-channel.js.
 import { createEvChannel } from './ev-channel.js';
 import { isEvRowShown } from './ev-row.js';
 import { startEvWorker } from './ev-worker-start.js';
@@ -23,6 +24,8 @@ let edgeWorkerBroken = false;
 // A human's taps come further apart than this; a keyboard's bursts do not.
 const EDGE_SETTLE_MS = 30;
 let edgeTimer = null;
+// When the shoe last changed (performance.now()), -Infinity before.
+let edgeChangedAt = -Infinity;
 
 function edgeChannelNow() {
   if (edgeChannel === null) {
@@ -83,6 +86,7 @@ export function renderExactEdge(session) {
   if (!shown) {
     if (edgeChannel !== null) edgeChannel.cancel();
     clearTimeout(edgeTimer);
+    edgeTimer = null;
     edgeCurrent = null;
     return;
   }
@@ -96,8 +100,19 @@ export function renderExactEdge(session) {
     if (!edgeWorkerBroken) {
       // The answer to anything asked before is no longer wanted.
       if (edgeChannel !== null) edgeChannel.cancel();
-      clearTimeout(edgeTimer);
-      edgeTimer = setTimeout(() => edgeChannelNow().request(request), EDGE_SETTLE_MS);
+      const now = performance.now();
+      const paused = now - edgeChangedAt >= EDGE_SETTLE_MS;
+      edgeChangedAt = now;
+      if (edgeTimer !== null) clearTimeout(edgeTimer);
+      if (paused) {
+        edgeTimer = null;
+        edgeChannelNow().request(request);
+      } else {
+        edgeTimer = setTimeout(() => {
+          edgeTimer = null;
+          edgeChannelNow().request(request);
+        }, EDGE_SETTLE_MS);
+      }
     }
   }
   paintExactEdge();

@@ -236,6 +236,40 @@ describe('from shoe to shoe', () => {
   });
 });
 
+describe('the hand in play from tap to tap', () => {
+  test('values along a round, the same shoe kept between the player\'s own taps, agree with a solver of each shoe', () => {
+    // The hand in play is valued by one solver from tap to tap: a card to the
+    // player or the up-card leaves the shoe before the deal as it was, a card
+    // elsewhere takes one from it, and a changed rule keeps the shoe.
+    const full = fullShoe(2);
+    const steps = [
+      { seen: ['2'], hand: ['5', '6'], up: '10', rules: { ruleset: 's17', dasAllowed: true } },
+      { seen: ['2'], hand: ['5', '6', '3'], up: '10', rules: { ruleset: 's17', dasAllowed: true } },
+      { seen: ['2', '9'], hand: ['5', '6', '3'], up: '10', rules: { ruleset: 's17', dasAllowed: true } },
+      { seen: ['2', '9'], hand: ['5', '6', '3'], up: '10', rules: { ruleset: 'enhc_s17', dasAllowed: true } },
+      { seen: ['2', '9', '10'], hand: ['8', '8'], up: '9', rules: { ruleset: 'h17', dasAllowed: true } },
+      { seen: ['2', '9', '10'], hand: ['8', '8'], up: '9', rules: { ruleset: 'h17', dasAllowed: false } },
+      { seen: ['2', '9', '10', 'A'], hand: ['8', '8'], up: '9', rules: { ruleset: 'h17', dasAllowed: false } },
+      { seen: ['2', '9', '10', 'A'], hand: ['8', '5'], up: '9', split: true, rules: { ruleset: 'h17', dasAllowed: false } },
+    ];
+    for (const step of steps) {
+      const rules = engine.exactRules(step.rules);
+      const dealtFrom = minus(full, step.seen);
+      const others = step.split ? [['8']] : [];
+      const values = engine.exactHandValues({
+        shoe: minus(dealtFrom, [...step.hand, step.up, ...others.flat()]), hand: step.hand, upcard: step.up, rules,
+        splitHand: step.split === true, otherHands: others,
+      });
+      const fresh = engine.createExactSolver().load(minus(dealtFrom, others.flat()), rules);
+      const what = `${step.hand} against ${step.up} after ${step.seen}, ${step.rules.ruleset}, das ${step.rules.dasAllowed}`;
+      if (!step.split) close(values.stand, fresh.stand(step.hand, step.up), 1e-12, `stand, ${what}`);
+      close(values.hit, fresh.hit(step.hand, step.up), 1e-12, `hit, ${what}`);
+      if (step.hand.length === 2 && !step.split) close(values.double, fresh.double(step.hand, step.up), 1e-12, `double, ${what}`);
+      if (step.hand[0] === step.hand[1]) close(values.split, fresh.split(step.hand[0], step.up), 1e-12, `split, ${what}`);
+    }
+  });
+});
+
 describe('shoes worked out on paper', () => {
   const rules = () => engine.exactRules({ ruleset: 's17', dasAllowed: true });
 

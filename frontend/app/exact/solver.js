@@ -35,6 +35,11 @@ function standValue(total, dist, at) {
   return value;
 }
 
+function sameRules(a, b) {
+  return a.hitSoft17 === b.hitSoft17 && a.peek === b.peek && a.doubleAfterSplit === b.doubleAfterSplit &&
+    a.blackjackPays === b.blackjackPays && a.postSplit === b.postSplit;
+}
+
 function valueTables(nodes) {
   const size = nodes * UPS;
   // best: what a hand is worth when it may only stand or hit on, as the
@@ -78,6 +83,10 @@ export class ShoeSolver {
       cards += counts[rank];
     }
     const sameDealer = this.rules !== null && this.rules.hitSoft17 === rules.hitSoft17;
+    // The same shoe under the same rules (the EV row's between the player's
+    // own taps, the hand's and the up-card's cards being counted back in)
+    // keeps every table it has.
+    if (differences === 0 && this.rules !== null && sameRules(this.rules, rules)) return;
     this.tapped = sameDealer && differences === 1 && tapped > 0 ? tapped : 0;
     if (this.tapped !== 0) {
       const before = this.before;
@@ -92,13 +101,21 @@ export class ShoeSolver {
   }
 
   // Copies node's distribution from the shoe before the tap, where it was
-  // computed for every up-card from as low a total as needed now.
-  reuse(node) {
+  // computed from as low a total as needed now: for every up-card (up 0),
+  // or for up alone (computed for it or for every up-card).
+  reuse(node, up = 0) {
     const larger = graph.child[node * STRIDE + this.tapped];
     const before = this.before;
-    if (larger < 0 || before.distStamp[larger * STRIDE] !== before.generation) return false;
-    if (graph.lowest[larger] > graph.lowest[node]) return false;
-    this.dist.set(before.dist.subarray(larger * NODE_OUTCOMES, (larger + 1) * NODE_OUTCOMES), node * NODE_OUTCOMES);
+    if (larger < 0 || graph.lowest[larger] > graph.lowest[node]) return false;
+    const stamp = larger * STRIDE;
+    if (before.distStamp[stamp] === before.generation) {
+      if (up === 0) {
+        this.dist.set(before.dist.subarray(larger * NODE_OUTCOMES, (larger + 1) * NODE_OUTCOMES), node * NODE_OUTCOMES);
+        return true;
+      }
+    } else if (up === 0 || before.distStamp[stamp + up] !== before.generation) return false;
+    const from = larger * NODE_OUTCOMES + (up - 1) * OUTCOMES;
+    this.dist.set(before.dist.subarray(from, from + OUTCOMES), node * NODE_OUTCOMES + (up - 1) * OUTCOMES);
     return true;
   }
 
@@ -113,7 +130,7 @@ export class ShoeSolver {
       if (stamps[base] === this.generation || (up !== 0 && stamps[base + up] === this.generation)) continue;
       // Marked at once: a node listed twice is computed once.
       stamps[base + up] = this.generation;
-      if (up === 0 && this.tapped !== 0 && this.reuse(node)) continue;
+      if (this.tapped !== 0 && this.reuse(node, up)) continue;
       byLowest[graph.lowest[node] - 17].push(node);
     }
     const lanes = this.lanes || (this.lanes = {
@@ -155,8 +172,8 @@ export class ShoeSolver {
     const base = node * STRIDE;
     const at = node * NODE_OUTCOMES + (up - 1) * OUTCOMES;
     if (stamps[base] === this.generation || stamps[base + up] === this.generation) return at;
-    if (allUpcards && this.tapped !== 0 && this.reuse(node)) {
-      stamps[base] = this.generation;
+    if (this.tapped !== 0 && this.reuse(node, allUpcards ? 0 : up)) {
+      stamps[base + (allUpcards ? 0 : up)] = this.generation;
       return at;
     }
     const left = this.left;
