@@ -78,13 +78,20 @@
     return cards > 0 ? weighted / cards : 0;
   }
 
-  function systemScaleFactor(systemKey) {
-    if (!hasOwn(systems, systemKey)) return 1;
+  function scaleFactorOf(systemKey) {
     const reference = deckVariance(systems.hilo.tags);
     if (!(reference > 0)) return 1;
     const own = deckVariance(systems[systemKey].tags);
     if (!(own > 0)) return 1;
     return Math.sqrt(own / reference);
+  }
+
+  // The tag tables are frozen, so each system's factor is worked out once: the
+  // true count is brought to the Hi-Lo scale at every tap.
+  const scaleFactors = new Map(Object.keys(systems).map((key) => [key, scaleFactorOf(key)]));
+
+  function systemScaleFactor(systemKey) {
+    return hasOwn(systems, systemKey) ? scaleFactors.get(systemKey) : 1;
   }
 
   function hiloEquivalentTC(tc, systemKey) {

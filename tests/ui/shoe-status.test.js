@@ -45,6 +45,36 @@ describe('last cards', () => {
     await page.click('#undoBtn');
     assert.deepEqual((await lastCards(page)).slice(-2), [['chip rank-mid', '8'], ['chip rank-mid', '9']]);
   });
+
+  test('a full list moves along by one chip a tap, and reads right after an undo, repeated cards and a fresh shoe', async () => {
+    const page = await session.openPage();
+    const cards = ['2', '3', '4', '5', '6', '7', '8', '9', '10', 'A', '2', '2', '5'];
+    const label = (card) => (card === '10' ? '10-K' : card);
+    for (let n = 1; n <= cards.length; n += 1) {
+      // The chips' elements before the tap, marked to see which are kept.
+      await page.evaluate(() => document.querySelectorAll('#lastCards .chip').forEach((chip, i) => { chip.dataset.was = String(i); }));
+      await tap(page, 'other', cards[n - 1]);
+      const shown = await lastCards(page);
+      assert.deepEqual(shown.map(([, text]) => text), cards.slice(Math.max(0, n - 10), n).map(label), `after card ${n}`);
+      const was = await page.$$eval('#lastCards .chip', (chips) => chips.map((chip) => chip.dataset.was ?? null));
+      if (n > 10) {
+        // The nine kept cards are the same elements, one place to the left.
+        assert.deepEqual(was, ['1', '2', '3', '4', '5', '6', '7', '8', '9', null], `elements after card ${n}`);
+      }
+    }
+    await page.click('#undoBtn');
+    await page.click('#undoBtn');
+    // Undone, the list moves back: an older card comes in at the left.
+    assert.deepEqual((await lastCards(page)).map(([, text]) => text), ['3', '4', '5', '6', '7', '8', '9', '10-K', 'A', '2']);
+    await tap(page, 'other', '2');
+    assert.deepEqual((await lastCards(page)).map(([, text]) => text), ['4', '5', '6', '7', '8', '9', '10-K', 'A', '2', '2']);
+    assert.deepEqual((await lastCards(page)).map(([cls]) => cls).slice(-4),
+      ['chip rank-high', 'chip rank-high', 'chip rank-low', 'chip rank-low']);
+    await page.click('#resetBtn');
+    await page.click('#startGameBtn');
+    assert.deepEqual(await lastCards(page), [['chip-empty', 'No cards dealt yet']]);
+    assert.deepEqual(page.errors, []);
+  });
 });
 
 describe('penetration line', () => {
