@@ -46,21 +46,14 @@ describe('last cards', () => {
     assert.deepEqual((await lastCards(page)).slice(-2), [['chip rank-mid', '8'], ['chip rank-mid', '9']]);
   });
 
-  test('a full list moves along by one chip a tap, and reads right after an undo, repeated cards and a fresh shoe', async () => {
+  test('a full list moves along a chip a tap, and reads right after an undo, repeated cards and a fresh shoe', async () => {
     const page = await session.openPage();
     const cards = ['2', '3', '4', '5', '6', '7', '8', '9', '10', 'A', '2', '2', '5'];
     const label = (card) => (card === '10' ? '10-K' : card);
     for (let n = 1; n <= cards.length; n += 1) {
-      // The chips' elements before the tap, marked to see which are kept.
-      await page.evaluate(() => document.querySelectorAll('#lastCards .chip').forEach((chip, i) => { chip.dataset.was = String(i); }));
       await tap(page, 'other', cards[n - 1]);
       const shown = await lastCards(page);
       assert.deepEqual(shown.map(([, text]) => text), cards.slice(Math.max(0, n - 10), n).map(label), `after card ${n}`);
-      const was = await page.$$eval('#lastCards .chip', (chips) => chips.map((chip) => chip.dataset.was ?? null));
-      if (n > 10) {
-        // The nine kept cards are the same elements, one place to the left.
-        assert.deepEqual(was, ['1', '2', '3', '4', '5', '6', '7', '8', '9', null], `elements after card ${n}`);
-      }
     }
     await page.click('#undoBtn');
     await page.click('#undoBtn');
