@@ -10,6 +10,7 @@ import { attachDrillControls } from './drill-chooser.js';
 import { loadDrillRuns } from './drill-view.js';
 import { attachRestoreDefaults, buildDeviationRows, renderThresholdInputs } from './deviation-panel.js';
 import { buildEvRowEntries, isEvRowShown, loadEvRowShown } from './ev-row.js';
+import { afterNextFrame } from './frames.js';
 import { attachBetInput, renderBetField, renderCurrency } from './guidance-view.js';
 import { attachHelpHandlers } from './help-panel.js';
 import { attachKeyboardEntry, startKeyEntryOnMyCards } from './keyboard.js';
@@ -75,21 +76,6 @@ function attachControls() {
   attachKeyboardEntry();
 }
 
-// Runs `work` once the first frame is on the screen: an animation frame's
-// callbacks run just before its frame is drawn, and a task they queue runs
-// after it. A window that is never shown draws no frame; the work is then done
-// after a while all the same.
-function afterFirstFrame(work) {
-  let done = false;
-  const once = () => {
-    if (done) return;
-    done = true;
-    work();
-  };
-  requestAnimationFrame(() => setTimeout(once, 0));
-  setTimeout(once, 1000);
-}
-
 // What the first screen does not show: the focus in its box (which nobody can
 // see, but which would make the engine work out the page's style ahead of the
 // first frame) and the settings panel's controls.
@@ -126,7 +112,7 @@ function startPage() {
   renderThresholdInputs(state.ruleset);
   render();
   renderStartScreenFields(state);
-  afterFirstFrame(finishStartUp);
+  afterNextFrame(finishStartUp, 1000);
 }
 
 startPage();

@@ -8,12 +8,17 @@
 // onerror, like a Worker); it is called on the first request only.
 // onAnswer(values, id) receives the answer to the latest request;
 // onFailure() is called once if the worker cannot be made or fails to load.
-export function createEvChannel(startWorker, onAnswer, onFailure) {
+// schedule(send), if given, decides when a request asked while the worker is
+// idle goes to it: the page sends after the frame that shows the tap, since
+// handing a message to a worker costs the tap as much as a tenth of its
+// drawing. Without it the request goes at once.
+export function createEvChannel(startWorker, onAnswer, onFailure, schedule = null) {
   let worker = null;
   let failed = false;
   let busy = false;
   let waiting = null;
   let latestId = null;
+  let sendScheduled = false;
 
   function fail() {
     if (failed) return;
@@ -29,14 +34,21 @@ export function createEvChannel(startWorker, onAnswer, onFailure) {
     worker.postMessage(request);
   }
 
+  function sendWaiting() {
+    sendScheduled = false;
+    if (busy || waiting === null || failed) return;
+    const next = waiting;
+    waiting = null;
+    send(next);
+  }
+
   function onMessage(event) {
     busy = false;
     const answer = event.data;
     if (waiting !== null) {
       // A later request is queued, so this answer is already out of date.
-      const next = waiting;
-      waiting = null;
-      send(next);
+      // (One whose sending is scheduled goes then.)
+      if (!sendScheduled) sendWaiting();
       return;
     }
     if (answer && answer.id === latestId) {
@@ -64,8 +76,17 @@ export function createEvChannel(startWorker, onAnswer, onFailure) {
     request(request) {
       if (!ensureWorker()) return false;
       latestId = request.id;
-      if (busy) waiting = request;
-      else send(request);
+      if (busy) {
+        waiting = request;
+      } else if (schedule === null) {
+        send(request);
+      } else {
+        waiting = request;
+        if (!sendScheduled) {
+          sendScheduled = true;
+          schedule(sendWaiting);
+        }
+      }
       return true;
     },
     // Nothing asked so far is wanted any more.

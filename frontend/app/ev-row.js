@@ -9,6 +9,7 @@ import { reportChange } from './changes.js';
 import { createEvChannel } from './ev-channel.js';
 import { EV_NOT_OPEN, evOptions, evRequestFor, evRequestKey, evRowView } from './ev-figures.js';
 import { startEvWorker } from './ev-worker-start.js';
+import { afterNextFrame } from './frames.js';
 
 let evRowShown = false;
 let evChannel = null;
@@ -19,6 +20,9 @@ let evCurrent = null;
 // The values last shown, whatever position they were for.
 let evLastValues = null;
 let evWorkerBroken = false;
+// A request goes to the worker after the frame that shows the tap, or after
+// this long where no frame is drawn.
+const REQUEST_FALLBACK_MS = 100;
 
 export function isEvRowShown() {
   return evRowShown;
@@ -57,7 +61,7 @@ function evChannelNow() {
     evChannel = createEvChannel(startEvWorker, onEvAnswer, () => {
       evWorkerBroken = true;
       renderEvEntries();
-    });
+    }, (send) => afterNextFrame(send, REQUEST_FALLBACK_MS));
   }
   return evChannel;
 }

@@ -2,21 +2,24 @@
 // EV row's switch is on. Its value comes from a worker of its own (the EV
 // row's keeps answering taps meanwhile); a render only asks for it and shows
 // what is known, so no tap waits for it. A shoe that comes EDGE_SETTLE_MS or
-// more after the one before goes to the worker at once; within a burst the
-// shoe is sent once the taps have paused for EDGE_SETTLE_MS, so a burst
-// costs at most its first shoe's round and its last's, and leaves the
-// machine's cores to the page meanwhile. An answer for a shoe that is no
-// longer the current one is dropped. Browser only: node's tests take its
-// decisions from exact-edge.js and ev-channel.js.
+// more after the one before is asked for at once; within a burst the shoe is
+// asked for once the taps have paused for EDGE_SETTLE_MS, so a burst costs at
+// most its first shoe's round and its last's, and leaves the machine's cores
+// to the page meanwhile. One timer serves a whole burst: a tap only notes
+// when the shoe changed. A request goes to the worker after the frame that
+// shows the tap. An answer for a shoe that is no longer the current one is
+// dropped. Browser only: node's tests take its decisions from exact-edge.js
+// and ev-channel.js.
 import { createEvChannel } from './ev-channel.js';
 import { isEvRowShown } from './ev-row.js';
 import { startEvWorker } from './ev-worker-start.js';
 import { exactEdgeRequestFor, exactEdgeRequestKey, exactEdgeView } from './exact-edge.js';
+import { afterNextFrame } from './frames.js';
 
 let edgeChannel = null;
 let edgeNextRequestId = 1;
-// The shoe now: its request key and id, and its value once known (undefined
-// until then).
+// The shoe now: its request (with its id), its key, and its value once known
+// (undefined until then).
 let edgeCurrent = null;
 // The value shown last, for whatever shoe; undefined before the first.
 let edgeLastValue;
@@ -24,6 +27,9 @@ let edgeWorkerBroken = false;
 // A human's taps come further apart than this; a keyboard's bursts do not.
 const EDGE_SETTLE_MS = 30;
 let edgeTimer = null;
+// A request goes to the worker after the frame that shows the tap, or after
+// this long where no frame is drawn.
+const EDGE_FALLBACK_MS = 100;
 // When the shoe last changed (performance.now()), -Infinity before.
 let edgeChangedAt = -Infinity;
 
@@ -32,7 +38,7 @@ function edgeChannelNow() {
     edgeChannel = createEvChannel(startEvWorker, onEdgeAnswer, () => {
       edgeWorkerBroken = true;
       paintExactEdge();
-    });
+    }, (send) => afterNextFrame(send, EDGE_FALLBACK_MS));
   }
   return edgeChannel;
 }
@@ -96,24 +102,30 @@ export function renderExactEdge(session) {
     const id = edgeNextRequestId;
     edgeNextRequestId += 1;
     request.id = id;
-    edgeCurrent = { id, key, value: undefined };
+    edgeCurrent = { id, key, request, value: undefined };
     if (!edgeWorkerBroken) {
       // The answer to anything asked before is no longer wanted.
       if (edgeChannel !== null) edgeChannel.cancel();
       const now = performance.now();
-      const paused = now - edgeChangedAt >= EDGE_SETTLE_MS;
+      const paused = now - edgeChangedAt >= EDGE_SETTLE_MS && edgeTimer === null;
       edgeChangedAt = now;
-      if (edgeTimer !== null) clearTimeout(edgeTimer);
-      if (paused) {
-        edgeTimer = null;
-        edgeChannelNow().request(request);
-      } else {
-        edgeTimer = setTimeout(() => {
-          edgeTimer = null;
-          edgeChannelNow().request(request);
-        }, EDGE_SETTLE_MS);
-      }
+      if (paused) edgeChannelNow().request(request);
+      else if (edgeTimer === null) edgeTimer = setTimeout(askOnceSettled, EDGE_SETTLE_MS);
     }
   }
   paintExactEdge();
+}
+
+// The burst's timer: asks for the shoe now once the taps have paused, or
+// waits out the rest of the pause.
+function askOnceSettled() {
+  edgeTimer = null;
+  const quiet = performance.now() - edgeChangedAt;
+  if (quiet < EDGE_SETTLE_MS) {
+    edgeTimer = setTimeout(askOnceSettled, EDGE_SETTLE_MS - quiet);
+    return;
+  }
+  if (edgeCurrent !== null && edgeCurrent.value === undefined && !edgeWorkerBroken) {
+    edgeChannelNow().request(edgeCurrent.request);
+  }
 }

@@ -477,6 +477,43 @@ describe('the channel to the worker', () => {
     assert.equal(worker.started, 1);
   });
 
+  test('with a schedule: a request to an idle worker goes when the schedule says, the last of those asked meanwhile', () => {
+    const worker = fakeWorker();
+    const scheduled = [];
+    const delivered = [];
+    const ch = createEvChannel(() => worker, (values, id) => delivered.push(id), () => assert.fail('no failure'),
+      (send) => scheduled.push(send));
+    ch.request({ id: 1 });
+    ch.request({ id: 2 });
+    assert.deepEqual(worker.posted, [], 'nothing goes before the schedule runs');
+    assert.equal(scheduled.length, 1, 'one sending scheduled for the requests of one frame');
+    scheduled.shift()();
+    assert.deepEqual(worker.posted.map((m) => m.id), [2]);
+    // While the worker is busy a request waits for the answer, not for the
+    // schedule, and goes with it.
+    ch.request({ id: 3 });
+    assert.equal(scheduled.length, 0);
+    worker.answer(2);
+    assert.deepEqual(worker.posted.map((m) => m.id), [2, 3]);
+    worker.answer(3);
+    assert.deepEqual(delivered, [3]);
+    // Cancelled before its schedule runs: never sent.
+    ch.request({ id: 4 });
+    ch.cancel();
+    scheduled.shift()();
+    assert.deepEqual(worker.posted.map((m) => m.id), [2, 3]);
+    // An answer that comes while a later request's sending is scheduled is
+    // dropped, and the later request still goes only when scheduled.
+    ch.request({ id: 5 });
+    scheduled.shift()();
+    ch.request({ id: 6 });
+    worker.answer(5);
+    assert.deepEqual(worker.posted.map((m) => m.id), [2, 3, 5, 6], 'the answer to 5 sends 6 at once');
+    assert.equal(scheduled.length, 0);
+    worker.answer(6);
+    assert.deepEqual(delivered, [3, 6]);
+  });
+
   test('cancelled, or answered for an older request: dropped', () => {
     const { ch, worker, delivered } = channel();
     ch.request({ id: 1 });
