@@ -135,22 +135,25 @@ async function main() {
     console.log('QUORVEL_ANALYZER is not set: the analyzer is not timed, and there are no ratios (see bench/exact.js)');
   }
 
-  // One solver, as the worker keeps one: a run loads its shoe into it.
+  // Each run works from a fresh solver, as the analyzer does: a solver keeps
+  // its tables while its shoe and rules are unchanged, so a second run on the
+  // same shoe would only read them back.
   const solver = engine.createExactSolver();
+  const fresh = () => engine.createExactSolver();
   const six = fullShoe(6);
   console.log(`(a) 550 two-card hands and up-cards, stand/hit/double, 6 decks, S17, DAS: largest difference from the analyzer's figures ${agreement(table550(solver, six, rules)).toExponential(1)}`);
   let analyzer = program ? startAnalyzer(program, six) : null;
   try {
-    await measure('(a) table of the 550, 6 decks', () => table550(solver, six, rules), analyzer, runs, 3);
+    await measure('(a) table of the 550, 6 decks', () => table550(fresh(), six, rules), analyzer, runs, 3);
   } finally {
     if (analyzer) analyzer.close();
   }
 
   const eight = fullShoe(8);
-  console.log(`(b) the round from 8 decks, S17, DAS: ${roundValue(solver, eight, rules).toFixed(12)}`);
+  console.log(`(b) the round from 8 decks, S17, DAS: ${roundValue(fresh(), eight, rules).toFixed(12)}`);
   analyzer = program ? startAnalyzer(program, eight) : null;
   try {
-    await measure('(b) one round value, 8 decks', () => roundValue(solver, eight, rules), analyzer, runs, 1.5);
+    await measure('(b) one round value, 8 decks', () => roundValue(fresh(), eight, rules), analyzer, runs, 1.5);
   } finally {
     if (analyzer) analyzer.close();
   }
