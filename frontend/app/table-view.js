@@ -70,7 +70,7 @@ export function renderCountFigures(session, tc, decks) {
 }
 
 // The buttons of one card grid under a counting system, in card order.
-export function cardButtonSpecs(systemKey) {
+export function cardButtonEntries(systemKey) {
   const tags = QuorvelCount.systems[systemKey].tags;
   return cardOrder.map((card) => ({
     card,
@@ -82,7 +82,7 @@ export function cardButtonSpecs(systemKey) {
 
 function buildCardGrid(containerId, section, systemKey) {
   const container = document.getElementById(containerId);
-  const buttons = cardButtonSpecs(systemKey).map((entry) => {
+  const buttons = cardButtonEntries(systemKey).map((entry) => {
     const button = document.createElement('button');
     button.type = 'button';
     button.className = `card-btn ${entry.group}`;
@@ -116,26 +116,26 @@ function renderHandTabs(session) {
     if (handTabs.firstChild) handTabs.replaceChildren();
     return;
   }
-  const specs = session.myHands.map((hand, index) => ({
+  const wanted = session.myHands.map((hand, index) => ({
     className: index === session.activeHandIndex ? 'hand-tab active' : 'hand-tab',
     label: `Hand ${index + 1} `,
     total: handTabTotal(hand),
   }));
   const shown = handTabs.children;
-  const unchanged = shown.length === specs.length && specs.every((spec, index) =>
-    shown[index].className === spec.className && shown[index].textContent === spec.label + spec.total);
+  const unchanged = shown.length === wanted.length && wanted.every((tab, index) =>
+    shown[index].className === tab.className && shown[index].textContent === tab.label + tab.total);
   if (!unchanged) {
     // The tabs are made afresh, also by the render their own click causes;
     // keyboard focus stays on the tab at the same place.
     const focused = Array.prototype.indexOf.call(shown, document.activeElement);
-    const tabs = specs.map((spec, index) => {
+    const tabs = wanted.map((want, index) => {
       const tab = document.createElement('button');
       tab.type = 'button';
-      tab.className = spec.className;
+      tab.className = want.className;
       const total = document.createElement('span');
       total.className = 'split-total';
-      total.textContent = spec.total;
-      tab.append(spec.label, total);
+      total.textContent = want.total;
+      tab.append(want.label, total);
       tab.addEventListener('click', () => switchActiveHand(index));
       return tab;
     });

@@ -6,9 +6,9 @@ const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const { importApp } = require('../support/modules');
 
-let countFigures, cardButtonSpecs, handTabTotal, canSplitHands;
+let countFigures, cardButtonEntries, handTabTotal, canSplitHands;
 before(async () => {
-  ({ countFigures, cardButtonSpecs, handTabTotal } = await importApp('table-view.js'));
+  ({ countFigures, cardButtonEntries, handTabTotal } = await importApp('table-view.js'));
   ({ canSplitHands } = await importApp('session.js'));
 });
 
@@ -62,11 +62,11 @@ describe('card grids', () => {
   ];
   for (const [system, tags] of cases) {
     test(`${system}: ten buttons in card order with their labels, groups and tags`, () => {
-      const specs = cardButtonSpecs(system);
-      assert.deepEqual(specs.map((s) => s.card), ['2', '3', '4', '5', '6', '7', '8', '9', '10', 'A']);
-      assert.deepEqual(specs.map((s) => s.label), LABELS);
-      assert.deepEqual(specs.map((s) => s.group), GROUPS);
-      assert.deepEqual(specs.map((s) => s.tag), tags);
+      const entries = cardButtonEntries(system);
+      assert.deepEqual(entries.map((s) => s.card), ['2', '3', '4', '5', '6', '7', '8', '9', '10', 'A']);
+      assert.deepEqual(entries.map((s) => s.label), LABELS);
+      assert.deepEqual(entries.map((s) => s.group), GROUPS);
+      assert.deepEqual(entries.map((s) => s.tag), tags);
     });
   }
 });
