@@ -10,6 +10,7 @@ import { createEvChannel } from './ev-channel.js';
 import { EV_NOT_OPEN, evOptions, evRequestFor, evRequestKey, evRowView } from './ev-figures.js';
 import { startEvWorker } from './ev-worker-start.js';
 import { afterNextFrame } from './frames.js';
+import { writeAttribute, writeHidden, writeText } from './view-writes.js';
 
 let evRowShown = false;
 let evChannel = null;
@@ -73,9 +74,7 @@ function onEvAnswer(values, id) {
   renderEvEntries();
 }
 
-// The row's elements, looked up once on first use, and what was last written
-// into them: a render that leaves the row as it was writes nothing and reads
-// nothing back from the page.
+// The row's elements, looked up once on first use.
 let evRowElements = null;
 
 function evRowDom() {
@@ -85,12 +84,6 @@ function evRowDom() {
       entries: evOptions.map((option) => document.getElementById(option.id)),
       values: evOptions.map((option) => document.getElementById(option.id).querySelector('.ev-value')),
       verdict: document.getElementById('evVerdict'),
-      written: {
-        values: evOptions.map(() => EV_NOT_OPEN),
-        best: evOptions.map(() => false),
-        verdict: '',
-        pending: false,
-      },
     };
   }
   return evRowElements;
@@ -100,7 +93,6 @@ function evRowDom() {
 // known of the position now.
 function renderEvEntries() {
   const elements = evRowDom();
-  const written = elements.written;
   let view;
   if (evCurrent === null) {
     view = evRowView(null, null, null, '');
@@ -110,35 +102,21 @@ function renderEvEntries() {
   } else {
     view = evRowView(evCurrent.open, evCurrent.values, evLastValues, evCurrent.label);
   }
-  for (let index = 0; index < view.entries.length; index += 1) {
-    const entry = view.entries[index];
-    if (written.values[index] !== entry.value) {
-      elements.values[index].textContent = entry.value;
-      written.values[index] = entry.value;
-    }
-    if (written.best[index] !== entry.best) {
-      elements.entries[index].classList.toggle('ev-best', entry.best);
-      written.best[index] = entry.best;
-    }
-  }
-  if (written.verdict !== view.verdict) {
-    elements.verdict.textContent = view.verdict;
-    elements.verdict.hidden = view.verdict === '';
-    written.verdict = view.verdict;
-  }
-  if (written.pending !== view.pending) {
-    elements.row.classList.toggle('ev-pending', view.pending);
-    elements.row.setAttribute('aria-busy', view.pending ? 'true' : 'false');
-    written.pending = view.pending;
-  }
+  view.entries.forEach((entry, index) => {
+    writeText(elements.values[index], entry.value);
+    elements.entries[index].classList.toggle('ev-best', entry.best);
+  });
+  writeText(elements.verdict, view.verdict);
+  writeHidden(elements.verdict, view.verdict === '');
+  elements.row.classList.toggle('ev-pending', view.pending);
+  writeAttribute(elements.row, 'aria-busy', view.pending ? 'true' : 'false');
 }
 
 // Part of the render cycle, after the Suggested Play box, with the play that
 // box shows. Asks the worker only when the position has changed; the same
 // position keeps its values.
 export function renderEvRow(session, label) {
-  const row = evRowDom().row;
-  if (row.hidden !== !evRowShown) row.hidden = !evRowShown;
+  writeHidden(evRowDom().row, !evRowShown);
   if (!evRowShown) {
     if (evChannel !== null) evChannel.cancel();
     evCurrent = null;

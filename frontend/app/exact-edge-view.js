@@ -15,6 +15,7 @@ import { isEvRowShown } from './ev-row.js';
 import { startEvWorker } from './ev-worker-start.js';
 import { exactEdgeRequestFor, exactEdgeRequestKey, exactEdgeView } from './exact-edge.js';
 import { afterNextFrame } from './frames.js';
+import { writeAttribute, writeClass, writeHidden, writeText } from './view-writes.js';
 
 let edgeChannel = null;
 let edgeNextRequestId = 1;
@@ -50,9 +51,8 @@ function onEdgeAnswer(value, id) {
   paintExactEdge();
 }
 
-// The element, looked up once, and what was last written into it.
+// The element, looked up once.
 let edgeElement = null;
-const edgeWritten = { hidden: null, text: null, tone: null, pending: null };
 
 function edgeDom() {
   if (edgeElement === null) edgeElement = document.getElementById('exactEdgeValue');
@@ -64,20 +64,9 @@ function paintExactEdge() {
   if (edgeCurrent === null) return;
   const value = edgeWorkerBroken && edgeCurrent.value === undefined ? null : edgeCurrent.value;
   const view = exactEdgeView(value, edgeLastValue);
-  if (edgeWritten.text !== view.text) {
-    element.textContent = view.text;
-    edgeWritten.text = view.text;
-  }
-  if (edgeWritten.tone !== view.tone) {
-    element.className = 'exact-edge tone-' + view.tone;
-    edgeWritten.tone = view.tone;
-    edgeWritten.pending = null;
-  }
-  if (edgeWritten.pending !== view.pending) {
-    element.classList.toggle('exact-edge-pending', view.pending);
-    element.setAttribute('aria-busy', view.pending ? 'true' : 'false');
-    edgeWritten.pending = view.pending;
-  }
+  writeText(element, view.text);
+  writeClass(element, 'exact-edge tone-' + view.tone + (view.pending ? ' exact-edge-pending' : ''));
+  writeAttribute(element, 'aria-busy', view.pending ? 'true' : 'false');
 }
 
 // Part of the render cycle, beside the meter. Asks the worker only when the
@@ -85,10 +74,7 @@ function paintExactEdge() {
 export function renderExactEdge(session) {
   const element = edgeDom();
   const shown = isEvRowShown();
-  if (edgeWritten.hidden !== !shown) {
-    element.hidden = !shown;
-    edgeWritten.hidden = !shown;
-  }
+  writeHidden(element, !shown);
   if (!shown) {
     if (edgeChannel !== null) edgeChannel.cancel();
     clearTimeout(edgeTimer);

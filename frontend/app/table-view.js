@@ -158,10 +158,9 @@ function renderChipsOf(container, hand) {
 
 function renderHandTotal(element, display) {
   writeText(element, display.text);
-  if (element.classList.contains('bust') !== display.bust) element.classList.toggle('bust', display.bust);
-  if (element.classList.contains('blackjack') !== display.blackjack) {
-    element.classList.toggle('blackjack', display.blackjack);
-  }
+  // A forced toggle that finds the class as wanted changes nothing.
+  element.classList.toggle('bust', display.bust);
+  element.classList.toggle('blackjack', display.blackjack);
 }
 
 function renderRoundResult(session, hand) {

@@ -22,6 +22,10 @@ export function writeHidden(element, hidden) {
   if (element.hidden !== hidden) element.hidden = hidden;
 }
 
+export function writeAttribute(element, name, value) {
+  if (element.getAttribute(name) !== value) element.setAttribute(name, value);
+}
+
 function makeItem(tag, item) {
   const element = document.createElement(tag);
   element.className = item.className;

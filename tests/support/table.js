@@ -73,4 +73,17 @@ function tapOthersFrameApart(page, cards) {
   }, cards);
 }
 
-module.exports = { GRIDS, tap, tapOthersFrameApart, colorOf, setSettings, pinQuestions };
+// Runs in the page before its scripts (as an initScript): counts the workers
+// the page makes in window.workersMade.
+function countWorkersMade() {
+  const Original = window.Worker;
+  window.workersMade = 0;
+  window.Worker = class extends Original {
+    constructor(...args) {
+      super(...args);
+      window.workersMade += 1;
+    }
+  };
+}
+
+module.exports = { GRIDS, tap, tapOthersFrameApart, colorOf, setSettings, pinQuestions, countWorkersMade };

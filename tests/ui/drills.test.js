@@ -179,11 +179,7 @@ describe('progress', () => {
     const page = await session.openPage();
     await holdClock(page);
     await openDrill(page, 'running');
-    await page.selectOption('#rcSecondsPerCard', '0.25');
-    await page.selectOption('#rcLength', 'cards');
-    await page.fill('#rcCardCount', '5');
-    await page.uncheck('#rcCheckpoints');
-    await focusBox(page);
+    await chooseFiveCardRuns(page);
     await fiveCardRun(page, true);
     assert.match(await page.textContent('#rcSummary'), /^Accuracy 100\.0% \(1 of 1 exact\)/);
     await fiveCardRun(page, false);
@@ -228,11 +224,7 @@ describe('progress', () => {
       missed: ['None missed yet.'],
     });
     await page.click('#drillProgressBackBtn');
-    await page.selectOption('#rcSecondsPerCard', '0.25');
-    await page.selectOption('#rcLength', 'cards');
-    await page.fill('#rcCardCount', '5');
-    await page.uncheck('#rcCheckpoints');
-    await focusBox(page);
+    await chooseFiveCardRuns(page);
     await fiveCardRun(page, true);
     const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('quorvel_drill_history')));
     assert.equal(stored.length, 1);
@@ -273,6 +265,16 @@ describe('leaving', () => {
 });
 
 // A run of five cards at 0.25 s, answered right or wrong.
+// The running count drill set for runs of five cards at 0.25 s a card with no
+// checkpoints, its box taking the keys.
+async function chooseFiveCardRuns(page) {
+  await page.selectOption('#rcSecondsPerCard', '0.25');
+  await page.selectOption('#rcLength', 'cards');
+  await page.fill('#rcCardCount', '5');
+  await page.uncheck('#rcCheckpoints');
+  await focusBox(page);
+}
+
 async function fiveCardRun(page, right) {
   await page.keyboard.press(' ');
   const seen = [];

@@ -8,7 +8,7 @@ const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const { useBrowser, waitForReady } = require('../support/browser');
 const { importApp } = require('../support/modules');
-const { tap, tapOthersFrameApart } = require('../support/table');
+const { countWorkersMade, tap, tapOthersFrameApart } = require('../support/table');
 
 const session = useBrowser();
 const SHOW_EV = { quorvel_show_ev: 'true' };
@@ -101,19 +101,7 @@ async function openSettings(page) {
 
 describe('switching the row on and off', () => {
   test('off by default; the switch is stored under its own key and kept across a reload', async () => {
-    // Counts the workers the page makes.
-    const page = await session.openPage({
-      initScript: () => {
-        const Original = window.Worker;
-        window.workersMade = 0;
-        window.Worker = class extends Original {
-          constructor(...args) {
-            super(...args);
-            window.workersMade += 1;
-          }
-        };
-      },
-    });
+    const page = await session.openPage({ initScript: countWorkersMade });
     const stored = (key) => page.evaluate((k) => localStorage.getItem(k), key);
     assert.equal((await readRow(page)).hidden, true);
     assert.equal(await page.isChecked('#evToggle'), false);
@@ -197,16 +185,7 @@ describe('switching the row on and off', () => {
   test('one worker for the row for the life of the page, started when it first has something to value, and one for the exact edge', async () => {
     const page = await session.openPage({
       storage: SHOW_EV,
-      initScript: () => {
-        const Original = window.Worker;
-        window.workersMade = 0;
-        window.Worker = class extends Original {
-          constructor(...args) {
-            super(...args);
-            window.workersMade += 1;
-          }
-        };
-      },
+      initScript: countWorkersMade,
     });
     assert.deepEqual((await readRow(page)).entries, ['Stand —', 'Hit —', 'Double —', 'Split —']);
     assert.equal(await page.evaluate(() => window.workersMade), 1, 'the exact edge has a shoe to value from the start');

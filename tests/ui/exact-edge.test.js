@@ -8,7 +8,7 @@ const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const { useBrowser } = require('../support/browser');
 const { importApp } = require('../support/modules');
-const { setSettings, tap, tapOthersFrameApart } = require('../support/table');
+const { countWorkersMade, setSettings, tap, tapOthersFrameApart } = require('../support/table');
 
 const session = useBrowser();
 const SHOW_EV = { quorvel_show_ev: 'true' };
@@ -51,16 +51,7 @@ async function settled(page, timeout = 30000) {
 describe('beside the meter\'s title', () => {
   test('shown with the EV row\'s switch, the value of a round from the full shoe; hidden and not asked for without it', async () => {
     const page = await session.openPage({
-      initScript: () => {
-        const Original = window.Worker;
-        window.workersMade = 0;
-        window.Worker = class extends Original {
-          constructor(...args) {
-            super(...args);
-            window.workersMade += 1;
-          }
-        };
-      },
+      initScript: countWorkersMade,
     });
     assert.equal((await readEdge(page)).hidden, true);
     await tap(page, 'other', '5', '6');
