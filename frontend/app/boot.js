@@ -115,4 +115,10 @@ function startPage() {
   afterNextFrame(finishStartUp, 1000);
 }
 
-startPage();
+// The body is laid out once, with what the first screen shows; should start-up
+// fail half-way, what it built is shown all the same.
+try {
+  startPage();
+} finally {
+  document.documentElement.removeAttribute('data-starting');
+}

@@ -83,6 +83,8 @@ function launchBrowser() {
 //   storage: { key: text } — values in the page's storage before its first
 //     load (put there by a script in the page, never through browser files).
 //   initScript: a function run in the page before any of its own scripts.
+//   ready: true (default) — wait for the page's start-up to complete; false —
+//     return once the page has loaded (implies start: false).
 //   viewport, reducedMotion, path: as their names say.
 const DEFAULT_VIEWPORT = { width: 1180, height: 820 };
 const RECYCLE_TIMEOUT = 10000;
@@ -174,6 +176,7 @@ function useBrowser({ before, after, afterEach } = require('node:test')) {
       start = true,
       storage = {},
       initScript,
+      ready = true,
     } = {}) {
       const seeded = start ? { cc_disclaimer_acknowledged: 'true', ...storage } : storage;
       let page;
@@ -197,6 +200,7 @@ function useBrowser({ before, after, afterEach } = require('node:test')) {
         }, seeded);
       }
       await page.goto(site.url + pagePath);
+      if (!ready) return page;
       await waitForReady(page);
       if (start) await page.click('#startGameBtn');
       return page;

@@ -24,16 +24,65 @@ test('the main document loads the five engines in order, then its controller', a
     // Deferred engines and the module script all run once the markup is
     // parsed, in document order: every engine precedes every inline script.
     lastEngine: [...document.scripts].findLastIndex((s) => s.src),
-    firstInline: [...document.scripts].findIndex((s) => !s.src),
-    runAfterMarkup: [...document.scripts].every((s) => (s.src ? s.defer : s.type === 'module')),
+    firstInline: [...document.scripts].findIndex((s) => !s.src && s.type === 'module'),
+    runAfterMarkup: [...document.scripts].every((s) => (s.src ? s.defer : s.type === 'module' || s.parentNode === document.head)),
     fetched: performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname),
   }));
   const expected = ENGINE_ORDER.map((name) => `/${name}.js`);
   assert.deepEqual(loaded.engines, expected);
   assert.deepEqual(loaded.fetched, expected, 'fetched once each, in order, and nothing else');
   assert.ok(loaded.lastEngine < loaded.firstInline);
-  assert.ok(loaded.runAfterMarkup, 'no script holds up the parser: the first frame is drawn once, complete');
+  assert.ok(loaded.runAfterMarkup, 'no script holds up the parser in the body: the first frame is drawn once, complete');
   assert.deepEqual(page.errors, []);
+});
+
+// What the body looks like to the first engine's script, when it publishes
+// its interface: by then the whole markup is parsed.
+function watchBodyAtFirstEngine() {
+  Object.defineProperty(window, 'QuorvelStrategy', {
+    configurable: true,
+    set(value) {
+      window.bodyAtFirstEngine = {
+        starting: document.documentElement.hasAttribute('data-starting'),
+        display: getComputedStyle(document.body).display,
+        parsed: document.getElementById('startGameBtn') !== null,
+      };
+      Object.defineProperty(window, 'QuorvelStrategy', { value, configurable: true, writable: true });
+    },
+  });
+}
+
+test('the body is laid out once, when start-up has built what the first screen shows', async () => {
+  const page = await session.openPage({ start: false, initScript: watchBodyAtFirstEngine });
+  const seen = await page.evaluate(() => ({
+    atFirstEngine: window.bodyAtFirstEngine,
+    after: [document.documentElement.hasAttribute('data-starting'), getComputedStyle(document.body).display],
+    notice: document.getElementById('disclaimerGate').getBoundingClientRect().height > 0,
+  }));
+  assert.deepEqual(seen, {
+    atFirstEngine: { starting: true, display: 'none', parsed: true },
+    after: [false, 'block'],
+    notice: true,
+  });
+  assert.deepEqual(page.errors, []);
+});
+
+test('a start-up that fails half-way still shows what it built', async () => {
+  const page = await session.openPage({
+    start: false,
+    ready: false,
+    // The controller's first step, publishing the basic action, fails.
+    initScript: () =>
+      Object.defineProperty(window, 'QuorvelGetBasicAction', {
+        set() {
+          throw new Error('start-up broken on purpose');
+        },
+      }),
+  });
+  await page.waitForFunction(() => !document.documentElement.hasAttribute('data-starting'), null, { timeout: 15000 })
+    .catch(() => assert.fail('the body stayed hidden after the start-up failed'));
+  assert.equal(await page.evaluate(() => getComputedStyle(document.body).display), 'block');
+  assert.deepEqual(page.errors.map((error) => error.message), ['start-up broken on purpose']);
 });
 
 test('each engine publishes its one interface object, frozen; the controller publishes the basic action', async () => {
@@ -81,14 +130,12 @@ test('the page adds no global names of its own beyond the engines\' and the basi
   assert.deepEqual(page.errors, []);
 });
 
-test('the page\'s own script is one function run at once: it declares nothing in the global scope', () => {
+test('the page\'s own script is one function run at once; the head\'s only sets the start-up mark', () => {
   const scripts = inlineScripts();
-  assert.deepEqual(scripts.map((script) => script.source), ['app/boot.js']);
-  assert.match(scripts[0].code, /^'use strict';\n\(\(\) => \{\n[\s\S]*\n\}\)\(\);\n$/);
-  // Nothing after the function's end at the outermost level: every line
-  // between its first and last is indented.
-  const body = scripts[0].code.split('\n').slice(2, -2);
-  assert.deepEqual(body.filter((line) => line !== '' && !line.startsWith('  ')), []);
+  assert.deepEqual(scripts.map((script) => script.source), ['app/starting.js', 'app/boot.js']);
+  assert.equal(scripts[0].code.trim(), 'document.documentElement.setAttribute("data-starting","");');
+  // Minified: after the banner, a function called at once.
+  assert.match(scripts[1].code, /^'use strict';\n\(\(\)=>\{[\s\S]*\}\)\(\);\n$/);
 });
 
 test('inline code runs only by its hashes: injected script and eval are refused', async () => {
