@@ -5,7 +5,7 @@
 // write elements. (The drill, the overlays and the EV row's late answers
 // redraw only their own elements, on their own events.)
 import { onChange } from './changes.js';
-import { buildStartUpChoiceLists } from './choice-lists.js';
+import { buildDrillChoiceLists, buildStartScreenChoiceLists } from './choice-lists.js';
 import { attachDrillControls } from './drill-chooser.js';
 import { loadDrillRuns } from './drill-view.js';
 import { attachRestoreDefaults, buildDeviationRows, renderThresholdInputs } from './deviation-panel.js';
@@ -71,17 +71,19 @@ function attachControls() {
   attachSettingsHandlers();
   attachHelpHandlers();
   attachTrainingControls();
-  attachDrillControls();
   attachOverlayFocusHandling();
   attachKeyboardEntry();
 }
 
 // What the first screen does not show: the focus in its box (which nobody can
 // see, but which would make the engine work out the page's style ahead of the
-// first frame) and the settings panel's controls.
+// first frame), the settings panel's controls and the drills' (the training
+// panel opens from the main view, after the start screen has closed).
 function finishStartUp() {
   focusOpenOverlay();
   renderSettingsControls(state, isEvRowShown());
+  buildDrillChoiceLists();
+  attachDrillControls();
   // Last step of start-up: tests wait on it.
   document.documentElement.dataset.ready = 'true';
 }
@@ -94,7 +96,7 @@ function finishStartUp() {
 function startPage() {
   // The training engine reaches basic strategy through this global name.
   globalThis.QuorvelGetBasicAction = getBasicAction;
-  buildStartUpChoiceLists();
+  buildStartScreenChoiceLists();
   buildEvRowEntries();
   attachControls();
   onChange(onStateChange);

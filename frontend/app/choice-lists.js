@@ -1,7 +1,7 @@
 // The choice lists of the start screen, the drills and the settings panel,
 // filled from the catalog, so that each list is written once. The start
-// screen's are part of the first screen; the settings panel's are filled once
-// that screen is up, or when something needs them first.
+// screen's are part of the first screen; the drills' and the settings panel's
+// are filled once that screen is up, or when something needs them first.
 import {
   cardsPerFlashChoices, countingSystemChoices, currencyChoices, deckCountChoices, drillKindChoices, rulesetChoices,
   runLengthChoices, secondsPerCardChoices,
@@ -12,11 +12,13 @@ function fillChoiceList(id, choices) {
   select.replaceChildren(...choices.map(({ value, text }) => new Option(text, value)));
 }
 
-// The start screen's lists, and the drills' (whose controls read their
-// values as soon as they are attached).
-export function buildStartUpChoiceLists() {
+export function buildStartScreenChoiceLists() {
   fillChoiceList('startNumDecks', deckCountChoices);
   fillChoiceList('startSystem', countingSystemChoices);
+}
+
+// Before the drills' controls are attached: they read their lists' values then.
+export function buildDrillChoiceLists() {
   fillChoiceList('drillKind', drillKindChoices);
   fillChoiceList('rcCardsPerFlash', cardsPerFlashChoices);
   fillChoiceList('rcSecondsPerCard', secondsPerCardChoices);
