@@ -39,6 +39,10 @@ function onThresholdChange(field) {
   if (result.reason === undefined) showFieldValue(field, formatShortest(result.value));
 }
 
+// Each play's call element, by the play, in the panel's order: the render
+// writes them at every tap.
+let callElements = [];
+
 // session: the live session record, read for its ruleset: the one in play
 // when the rows are made, and at every edit.
 export function buildDeviationRows(session) {
@@ -78,9 +82,10 @@ export function buildDeviationRows(session) {
     reason.hidden = true;
 
     row.append(hand, field, call, reason);
-    return row;
+    return { row, dev, call };
   });
-  list.replaceChildren(...rows);
+  list.replaceChildren(...rows.map(({ row }) => row));
+  callElements = rows.map(({ dev, call }) => ({ dev, call }));
 }
 
 // The fields show the thresholds of the ruleset in play. Drawn when the
@@ -99,9 +104,7 @@ export function renderThresholdInputs(ruleset) {
 // costs no style work.
 export function renderDeviationCalls(session, normTc, insuranceMarker, flashingId) {
   const insuranceAlert = insuranceAlertOn(session, insuranceMarker);
-  for (const dev of deviations) {
-    const call = document.getElementById('devcall-' + dev.id);
-    if (!call) continue;
+  for (const { dev, call } of callElements) {
     const word = deviationCallWord(dev, normTc, session.ruleset);
     const flash = (dev.id === 'insurance' && insuranceAlert) || dev.id === flashingId;
     const classes = 'dev-call ' + deviationCallClass(word) + (flash ? ' ss-flash' : '');

@@ -5,6 +5,7 @@
 export function formatShortest(value) {
   if (Object.is(value, -0)) return '0';
   const text = String(value);
+  if (!text.includes('e')) return text;
   const exponent = /^(-?)(\d)(?:\.(\d+))?e([+-]\d+)$/.exec(text);
   if (exponent === null) return text;
   const [, sign, lead, rest = '', power] = exponent;
@@ -32,11 +33,15 @@ export function formatDecimal(value, places) {
   const [whole, fraction = ''] = formatShortest(Math.abs(value)).split('.');
   const padded = fraction + '0'.repeat(places + 1);
   const roundsUp = padded.charAt(places) >= '5';
-  const units = BigInt(whole + padded.slice(0, places)) + (roundsUp ? 1n : 0n);
+  const unitDigits = whole + padded.slice(0, places);
+  // Up to 15 digits a whole number and its successor are exact as numbers.
+  const units = unitDigits.length <= 15
+    ? Number(unitDigits) + (roundsUp ? 1 : 0)
+    : BigInt(unitDigits) + (roundsUp ? 1n : 0n);
   const digits = units.toString().padStart(places + 1, '0');
   const cut = digits.length - places;
   const text = places > 0 ? digits.slice(0, cut) + '.' + digits.slice(cut) : digits;
-  return value < 0 && units !== 0n ? '-' + text : text;
+  return value < 0 && units > 0 ? '-' + text : text;
 }
 
 export function formatOneDecimal(value) {
@@ -54,6 +59,7 @@ export function formatSigned(value) {
 export function formatAmount(value) {
   const [whole, fraction] = formatShortest(value).split('.');
   const sign = whole.startsWith('-') ? '-' : '';
-  const digits = whole.slice(sign.length).replace(/\B(?=(\d{3})+$)/g, ',');
+  const wholeDigits = whole.slice(sign.length);
+  const digits = wholeDigits.length <= 3 ? wholeDigits : wholeDigits.replace(/\B(?=(\d{3})+$)/g, ',');
   return sign + digits + (fraction === undefined ? '' : '.' + fraction);
 }
