@@ -1,21 +1,13 @@
 // The Suggested Play box, drawn from the advice a render worked out
 // (advisor.js suggestedPlayView).
-import { writeClass, writeText } from './view-writes.js';
+import { elementsOnFirstUse, writeClass, writeText } from './view-writes.js';
 
-let advisorViewElements = null;
-
-function advisorElements() {
-  if (advisorViewElements === null) {
-    const byId = (id) => document.getElementById(id);
-    advisorViewElements = {
-      rulesetLabel: byId('advisorRulesetLabel'),
-      handIndicator: byId('handIndicator'),
-      action: byId('advisorAction'),
-      note: byId('advisorNote'),
-    };
-  }
-  return advisorViewElements;
-}
+const advisorElements = elementsOnFirstUse({
+  rulesetLabel: 'advisorRulesetLabel',
+  handIndicator: 'handIndicator',
+  action: 'advisorAction',
+  note: 'advisorNote',
+});
 
 export function renderSuggestedPlay(view) {
   const box = advisorElements();

@@ -39,9 +39,7 @@ function onThresholdChange(field) {
   if (result.reason === undefined) showFieldValue(field, formatShortest(result.value));
 }
 
-// Each play's call element, in the panel's order, with the word and classes
-// it shows. Only the render writes these elements, so what it wrote last is
-// what they show: a tap that changes no call reads and writes none of them.
+// Each play with its call element, in the panel's order, for the render.
 let callElements = [];
 
 // session: the live session record, read for its ruleset: the one in play
@@ -86,7 +84,7 @@ export function buildDeviationRows(session) {
     return { row, dev, call };
   });
   list.replaceChildren(...rows.map(({ row }) => row));
-  callElements = rows.map(({ dev, call }) => ({ dev, call, word: call.textContent, classes: call.className }));
+  callElements = rows.map(({ dev, call }) => ({ dev, call }));
 }
 
 // The fields show the thresholds of the ruleset in play. Drawn when the
@@ -105,19 +103,11 @@ export function renderThresholdInputs(ruleset) {
 // costs no style work.
 export function renderDeviationCalls(session, normTc, insuranceMarker, flashingId) {
   const insuranceAlert = insuranceAlertOn(session, insuranceMarker);
-  for (const entry of callElements) {
-    const { dev, call } = entry;
+  for (const { dev, call } of callElements) {
     const word = deviationCallWord(dev, normTc, session.ruleset);
     const flash = (dev.id === 'insurance' && insuranceAlert) || dev.id === flashingId;
-    const classes = 'dev-call ' + deviationCallClass(word) + (flash ? ' ss-flash' : '');
-    if (entry.word !== word) {
-      writeText(call, word);
-      entry.word = word;
-    }
-    if (entry.classes !== classes) {
-      writeClass(call, classes);
-      entry.classes = classes;
-    }
+    writeText(call, word);
+    writeClass(call, 'dev-call ' + deviationCallClass(word) + (flash ? ' ss-flash' : ''));
   }
 }
 

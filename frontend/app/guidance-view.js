@@ -5,17 +5,9 @@ import { checkField, showFieldValue } from './field-view.js';
 import { formatShortest } from './format.js';
 import { betUnitsFor, strategyStatusText, suggestedBetText, suggestionFor } from './guidance.js';
 import { changeSetting } from './session.js';
-import { writeClass, writeText } from './view-writes.js';
+import { elementsOnFirstUse, writeClass, writeText } from './view-writes.js';
 
-let guidanceViewElements = null;
-
-function guidanceElements() {
-  if (guidanceViewElements === null) {
-    const byId = (id) => document.getElementById(id);
-    guidanceViewElements = { status: byId('strategyStatus'), suggestion: byId('suggestion'), bet: byId('suggestedBet') };
-  }
-  return guidanceViewElements;
-}
+const guidanceElements = elementsOnFirstUse({ status: 'strategyStatus', suggestion: 'suggestion', bet: 'suggestedBet' });
 
 export function renderStrategyStatus(session) {
   writeText(guidanceElements().status, strategyStatusText(session.system, session.ruleset, session.dasAllowed));

@@ -2,25 +2,18 @@
 // the advantage meter and the composition warning, drawn from the session.
 import { advantageMeter, compositionEntries, compositionWarningText, lastCardChips, penetrationInfo }
   from './shoe-status.js';
-import { writeClass, writeHidden, writeItems, writeText } from './view-writes.js';
+import { elementsOnFirstUse, writeClass, writeHidden, writeItems, writeText } from './view-writes.js';
 
-let shoeViewElements = null;
+const shoeElements = elementsOnFirstUse({
+  lastCards: 'lastCards',
+  penetrationRow: 'penetrationRow',
+  meterPointer: 'shoeQualityPointer',
+  meterValue: 'shoeAdvantageValue',
+  compositionWarning: 'compositionWarning',
+});
 
-function shoeElements() {
-  if (shoeViewElements === null) {
-    const byId = (id) => document.getElementById(id);
-    shoeViewElements = {
-      lastCards: byId('lastCards'),
-      penetrationRow: byId('penetrationRow'),
-      meterPointer: byId('shoeQualityPointer'),
-      meterValue: byId('shoeAdvantageValue'),
-      compositionWarning: byId('compositionWarning'),
-      // The pointer's position as last written.
-      pointerLeft: null,
-    };
-  }
-  return shoeViewElements;
-}
+// The pointer's position as last written (only this view moves it).
+let pointerLeft = null;
 
 const NO_CARDS_DEALT = Object.freeze([{ text: 'No cards dealt yet', className: 'chip-empty' }]);
 
@@ -38,9 +31,9 @@ export function renderPenetration(session) {
 
   const meter = advantageMeter(session.numDecks, session.cardsSeen, session.runningCount, session.ruleset, session.system);
   const left = meter.pointer + '%';
-  if (view.pointerLeft !== left) {
+  if (pointerLeft !== left) {
     view.meterPointer.style.left = left;
-    view.pointerLeft = left;
+    pointerLeft = left;
   }
   writeText(view.meterValue, meter.text);
   writeClass(view.meterValue, 'shoe-meter-value tone-' + meter.tone);

@@ -7,31 +7,22 @@ import { cardLabel, cardOrder, computeHandValue, rankGroup } from './cards.js';
 import { formatOneDecimal, formatShortest, formatSigned } from './format.js';
 import { activeHandOptions, handTotalDisplay, roundVerdict } from './hands.js';
 import { newRound, recordCard, splitCurrentHand, switchActiveHand, undo } from './session.js';
-import { writeClass, writeHidden, writeItems, writeText } from './view-writes.js';
+import { elementsOnFirstUse, writeClass, writeHidden, writeItems, writeText } from './view-writes.js';
 
-// The elements drawn here, looked up once on first use: the page's script
-// runs after its markup, before anyone may touch the document.
-let elements = null;
-
-function tableElements() {
-  if (elements === null) {
-    const byId = (id) => document.getElementById(id);
-    elements = {
-      runningCount: byId('runningCount'),
-      trueCount: byId('trueCount'),
-      cardsSeen: byId('cardsSeen'),
-      decksRemaining: byId('decksRemaining'),
-      handTabs: byId('handTabs'),
-      splitBtn: byId('splitBtn'),
-      myHandChips: byId('myHandChips'),
-      dealerHandChips: byId('dealerHandChips'),
-      myHandTotal: byId('myHandTotal'),
-      dealerHandTotal: byId('dealerHandTotal'),
-      roundResult: byId('roundResult'),
-    };
-  }
-  return elements;
-}
+// The elements drawn here.
+const tableElements = elementsOnFirstUse({
+  runningCount: 'runningCount',
+  trueCount: 'trueCount',
+  cardsSeen: 'cardsSeen',
+  decksRemaining: 'decksRemaining',
+  handTabs: 'handTabs',
+  splitBtn: 'splitBtn',
+  myHandChips: 'myHandChips',
+  dealerHandChips: 'dealerHandChips',
+  myHandTotal: 'myHandTotal',
+  dealerHandTotal: 'dealerHandTotal',
+  roundResult: 'roundResult',
+});
 
 // A running count is shown as it is: whole, or a half under Wong Halves.
 // Tones: good green, bad light red, neutral the text colour.

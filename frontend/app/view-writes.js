@@ -3,6 +3,19 @@
 // shows. An element left as it was costs the engine no style, layout or paint
 // work, and from one tap to the next most of the view stays as it was.
 
+// The elements a view draws, by the names it uses for them ({ name: id }),
+// looked up once, on the first call of the function returned: the page's
+// script runs after its markup, before anyone may touch the document.
+export function elementsOnFirstUse(ids) {
+  let elements = null;
+  return () => {
+    if (elements === null) {
+      elements = Object.fromEntries(Object.entries(ids).map(([name, id]) => [name, document.getElementById(id)]));
+    }
+    return elements;
+  };
+}
+
 // An element showing one text node has that node's characters replaced: no
 // node is made or dropped, and reading them back builds no string.
 export function writeText(element, text) {

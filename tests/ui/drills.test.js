@@ -264,7 +264,6 @@ describe('leaving', () => {
   });
 });
 
-// A run of five cards at 0.25 s, answered right or wrong.
 // The running count drill set for runs of five cards at 0.25 s a card with no
 // checkpoints, its box taking the keys.
 async function chooseFiveCardRuns(page) {
@@ -274,6 +273,8 @@ async function chooseFiveCardRuns(page) {
   await page.uncheck('#rcCheckpoints');
   await focusBox(page);
 }
+
+// A run of five cards at 0.25 s, answered right or wrong.
 
 async function fiveCardRun(page, right) {
   await page.keyboard.press(' ');
