@@ -254,9 +254,27 @@ void setWindowIcons(GtkWindow* window) {
     g_list_free_full(list, g_object_unref);
 }
 
+// The names of the machine's DRM device nodes; none where /dev/dri is missing.
+std::vector<std::string> driNodeNames() {
+    std::vector<std::string> names;
+    if (GDir* dir = g_dir_open("/dev/dri", 0, nullptr)) {
+        while (const gchar* name = g_dir_read_name(dir)) {
+            names.emplace_back(name);
+        }
+        g_dir_close(dir);
+    }
+    return names;
+}
+
 class GtkShell final : public Shell {
   public:
     std::optional<std::string> run(const AppConfig& config) override {
+        // Before the toolkit and the engine start, while this is the one thread:
+        // the engine's processes read it once, from the environment they inherit.
+        const bool paintingChosen = g_getenv(kProcessorPaintingVariable) != nullptr;
+        if (choosesProcessorPainting(driNodeNames(), paintingChosen)) {
+            g_setenv(kProcessorPaintingVariable, "1", FALSE);
+        }
         g_set_prgname(config.identity.appId.c_str());
         g_set_application_name(config.identity.productName.c_str());
         if (!gtk_init_check(nullptr, nullptr)) {

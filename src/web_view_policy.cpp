@@ -98,4 +98,17 @@ PageRecovery::Step PageRecovery::onPageProcessEnded(Clock::time_point now) {
     return repeated ? Step::ShowMessage : Step::LoadAgain;
 }
 
+bool choosesProcessorPainting(const std::vector<std::string>& driNodes, bool variableSet) {
+    if (variableSet) {
+        return false;
+    }
+    for (const std::string& node : driNodes) {
+        if (node.size() > 7 && node.compare(0, 7, "renderD") == 0 &&
+            node.find_first_not_of("0123456789", 7) == std::string::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace quorvel

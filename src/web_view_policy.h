@@ -68,6 +68,19 @@ inline constexpr std::string_view kPageStoppedMessage =
     "Blackjack Quorvel stopped working twice in a short time.\n"
     "Close this window and start the program again.";
 
+// The engine's switch that has it paint the page's layers with the processor
+// instead of through OpenGL. The engine reads it once, when it starts.
+inline constexpr const char* kProcessorPaintingVariable = "WEBKIT_SKIA_ENABLE_CPU_RENDERING";
+
+// Whether the GTK shell sets kProcessorPaintingVariable, from the names of
+// the entries of /dev/dri (empty when there is none) and whether the
+// environment names the variable already. Without a render node ("renderD"
+// and its number) there is no GPU to draw with: OpenGL is then a software
+// rasteriser, which takes several times the processor time of painting
+// directly for each repainted frame and compiles its shaders on first use,
+// in the middle of the first taps. A choice made in the environment stands.
+bool choosesProcessorPainting(const std::vector<std::string>& driNodes, bool variableSet);
+
 // What to do when the page's process has ended without the window closing
 // (crashed, killed, out of memory). The first time the page is loaded again;
 // a second end within kRepeatWindow of the one before means the page cannot

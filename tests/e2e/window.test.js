@@ -1,7 +1,7 @@
 'use strict';
 // The real executable in a real window: the test build of the host on an
 // Xvfb display, seen through the X11 tools any client would use.
-const { test, before, after, describe } = require('node:test');
+const { test, before, after, afterEach, describe } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -84,6 +84,56 @@ describe('the window', () => {
     assert.deepEqual(page.engines, ['object', 'object', 'object', 'object']);
     // Multi-byte text arrives intact: the documents are served as UTF-8.
     assert.equal(page.status, 'Hi-Lo · S17 · DAS');
+  });
+});
+
+// The environment of the page's process, a descendant of the host's.
+function pageProcessEnvironment(hostPid) {
+  const parents = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch {
+      // Gone since the listing.
+    }
+  }
+  const descendsFromHost = (pid) => {
+    for (let at = parents.get(pid); at !== undefined && at > 1; at = parents.get(at)) if (at === hostPid) return true;
+    return false;
+  };
+  const pages = [...parents.keys()].filter((pid) => descendsFromHost(pid) &&
+    fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim() === 'WebKitWebProces');
+  assert.equal(pages.length, 1, `page processes under the host: ${pages.length}`);
+  const entries = fs.readFileSync(`/proc/${pages[0]}/environ`, 'utf8').split('\0').filter(Boolean);
+  return Object.fromEntries(entries.map((entry) => [entry.slice(0, entry.indexOf('=')), entry.slice(entry.indexOf('=') + 1)]));
+}
+
+describe('painting with the processor', () => {
+  const VARIABLE = 'WEBKIT_SKIA_ENABLE_CPU_RENDERING';
+  let folders;
+  let host;
+  afterEach(async () => {
+    if (host) await host.kill();
+    host = undefined;
+    if (folders) folders.remove();
+    folders = undefined;
+  });
+
+  test('is chosen for the page where the machine has no GPU render node', async () => {
+    const renderNode = fs.existsSync('/dev/dri') && fs.readdirSync('/dev/dri').some((name) => /^renderD\d+$/.test(name));
+    folders = makeUserFolders();
+    host = startHost(display, folders);
+    await host.painted;
+    assert.equal(pageProcessEnvironment(host.child.pid)[VARIABLE], renderNode ? undefined : '1');
+  });
+
+  test('is left as the environment sets it', async () => {
+    folders = makeUserFolders();
+    host = startHost(display, folders, testHost, { ...hostEnvironment(display, folders), [VARIABLE]: '0' });
+    await host.painted;
+    assert.equal(pageProcessEnvironment(host.child.pid)[VARIABLE], '0');
   });
 });
 

@@ -160,5 +160,32 @@ TEST(PageRecovery, LoadsAgainOnceAndShowsTheMessageOnARepeatSoonAfter) {
     EXPECT_EQ(apart.onPageProcessEnded(start + 3 * PageRecovery::kRepeatWindow + 10s), message);
 }
 
+TEST(ProcessorPainting, ChosenWhereNoRenderNodeAndTheEnvironmentIsSilent) {
+    struct Case {
+        std::vector<std::string> nodes;
+        bool variableSet;
+        bool chosen;
+    };
+    const std::vector<Case> cases = {
+        {{}, false, true},  // no /dev/dri at all: a virtual machine, a remote display
+        {{"by-path", "card0"}, false, true},      // a display controller with no GPU behind it
+        {{"card0", "renderD128"}, false, false},  // a GPU
+        {{"by-path", "card1", "renderD129"}, false, false},
+        {{"renderD"}, false, true},  // not a render node's name
+        {{"renderD128.old"}, false, true},
+        {{"xrenderD128"}, false, true},
+        {{}, true, false},  // the user's own choice, either way
+        {{"card0", "renderD128"}, true, false},
+    };
+    for (const Case& c : cases) {
+        std::string names;
+        for (const std::string& node : c.nodes) {
+            names += node + " ";
+        }
+        EXPECT_EQ(choosesProcessorPainting(c.nodes, c.variableSet), c.chosen)
+            << "nodes: " << names << "set: " << c.variableSet;
+    }
+}
+
 }  // namespace
 }  // namespace quorvel
