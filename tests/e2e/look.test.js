@@ -72,10 +72,12 @@ describe('captures of the main view', () => {
     assert.equal(layout.scrolls, false, 'the page does not scroll');
     // Row 2: stats (left, two parts) beside the Suggested Play (right, one part).
     assert.equal(layout.stats.top, layout.advisor.top);
+    assert.equal(layout.stats.height, layout.advisor.height, 'both fill their row');
     assert.ok(layout.stats.left < layout.advisor.left);
     assert.ok(Math.abs(layout.stats.width / layout.advisor.width - 2) < 0.15, `${layout.stats.width} : ${layout.advisor.width}`);
     // Row 3: cards (left) beside the plays panel (right), down to the bottom.
     assert.equal(layout.cards.top, layout.plays.top);
+    assert.equal(layout.cards.height, layout.plays.height, 'both fill their row');
     assert.ok(layout.cards.top > layout.stats.top + layout.stats.height - 1);
     assert.ok(layout.cards.left < layout.plays.left);
     assert.ok(layout.cards.top + layout.cards.height <= 820 && layout.cards.top + layout.cards.height > 800);
