@@ -102,9 +102,11 @@ bool choosesProcessorPainting(const std::vector<std::string>& driNodes, bool var
     if (variableSet) {
         return false;
     }
+    constexpr std::string_view kRenderNode = "renderD";
     for (const std::string& node : driNodes) {
-        if (node.size() > 7 && node.compare(0, 7, "renderD") == 0 &&
-            node.find_first_not_of("0123456789", 7) == std::string::npos) {
+        const std::string_view name = node;
+        if (name.size() > kRenderNode.size() && name.substr(0, kRenderNode.size()) == kRenderNode &&
+            name.find_first_not_of("0123456789", kRenderNode.size()) == std::string_view::npos) {
             return false;
         }
     }
