@@ -6,8 +6,9 @@ const assert = require('node:assert/strict');
 const { execFileSync, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 
-const { startDisplay, makeUserFolders, startHost, x11, captureWindow, testHost, productHost, hostEnvironment } =
-  require('../support/window');
+const {
+  startDisplay, makeUserFolders, startHost, x11, captureWindow, testHost, productHost, hostEnvironment, webProcessesOf,
+} = require('../support/window');
 
 let display;
 before(async () => {
@@ -87,24 +88,9 @@ describe('the window', () => {
   });
 });
 
-// The environment of the page's process, a descendant of the host's.
+// The environment of the page's process, started under the host.
 function pageProcessEnvironment(hostPid) {
-  const parents = new Map();
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch {
-      // Gone since the listing.
-    }
-  }
-  const descendsFromHost = (pid) => {
-    for (let at = parents.get(pid); at !== undefined && at > 1; at = parents.get(at)) if (at === hostPid) return true;
-    return false;
-  };
-  const pages = [...parents.keys()].filter((pid) => descendsFromHost(pid) &&
-    fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim() === 'WebKitWebProces');
+  const pages = webProcessesOf(hostPid);
   assert.equal(pages.length, 1, `page processes under the host: ${pages.length}`);
   const entries = fs.readFileSync(`/proc/${pages[0]}/environ`, 'utf8').split('\0').filter(Boolean);
   return Object.fromEntries(entries.map((entry) => [entry.slice(0, entry.indexOf('=')), entry.slice(entry.indexOf('=') + 1)]));
