@@ -9,7 +9,8 @@ import { buildDrillChoiceLists, buildStartScreenChoiceLists } from './choice-lis
 import { attachDrillControls } from './drill-chooser.js';
 import { loadDrillRuns } from './drill-view.js';
 import { attachRestoreDefaults, buildDeviationRows, renderThresholdInputs } from './deviation-panel.js';
-import { buildEvRowEntries, isEvRowShown, loadEvRowShown } from './ev-row.js';
+import { buildEvRowEntries, isEvRowShown, loadEvRowShown, prepareEvRowWorker } from './ev-row.js';
+import { prepareExactEdgeWorker } from './exact-edge-view.js';
 import { afterNextFrame } from './frames.js';
 import { attachBetInput, renderBetField, renderCurrency } from './guidance-view.js';
 import { attachHelpHandlers } from './help-panel.js';
@@ -24,6 +25,17 @@ import { gameSettingsText, isStoredTrue, parseCurrency, parseGameSettings, readS
 import { getBasicAction } from './strategy.js';
 import { attachTableControls, buildCardGrids } from './table-view.js';
 import { attachTrainingControls } from './training-panel.js';
+
+// The EV row's and the exact edge's workers, made while the switch is on
+// and before a tap asks them anything (each is made once).
+function prepareEvWorkers() {
+  prepareEvRowWorker();
+  prepareExactEdgeWorker();
+}
+
+// Switched on, the workers are made after the frame that shows the switch,
+// or after this long where no frame is drawn.
+const EV_WORKERS_FALLBACK_MS = 100;
 
 function storeGameSettings() {
   writeStored(storageKeys.gameSettings, gameSettingsText(state));
@@ -57,6 +69,7 @@ function onStateChange(change) {
       break;
     case 'ev-row':
       writeStored(storageKeys.showEv, isEvRowShown() ? 'true' : 'false');
+      if (isEvRowShown()) afterNextFrame(prepareEvWorkers, EV_WORKERS_FALLBACK_MS);
       break;
     default:
       break;
@@ -84,6 +97,7 @@ function finishStartUp() {
   renderSettingsControls(state, isEvRowShown());
   buildDrillChoiceLists();
   attachDrillControls();
+  prepareEvWorkers();
   // Last step of start-up: tests wait on it.
   document.documentElement.dataset.ready = 'true';
 }

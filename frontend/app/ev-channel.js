@@ -5,7 +5,8 @@
 // request is still the latest one asked: anything older is dropped.
 
 // startWorker() makes the worker (an object with postMessage, onmessage and
-// onerror, like a Worker); it is called on the first request only.
+// onerror, like a Worker); it is called once, on the first request or on
+// prepare(), whichever comes first.
 // onAnswer(values, id) receives the answer to the latest request;
 // onFailure() is called once if the worker cannot be made or fails to load.
 // schedule(send), if given, decides when a request asked while the worker is
@@ -88,6 +89,11 @@ export function createEvChannel(startWorker, onAnswer, onFailure, schedule = nul
         }
       }
       return true;
+    },
+    // Makes the worker ahead of the first request, so that no tap pays for
+    // it; false where it cannot be made.
+    prepare() {
+      return ensureWorker();
     },
     // Nothing asked so far is wanted any more.
     cancel() {

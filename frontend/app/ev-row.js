@@ -67,6 +67,13 @@ function evChannelNow() {
   return evChannel;
 }
 
+// While the row is shown its worker is made ahead of the first position to
+// value: making one holds the page's thread for several milliseconds, which
+// a tap should not wait for.
+export function prepareEvRowWorker() {
+  if (evRowShown && !evWorkerBroken) evChannelNow().prepare();
+}
+
 function onEvAnswer(values, id) {
   if (evCurrent === null || evCurrent.id !== id) return;
   evCurrent.values = values;

@@ -5,21 +5,19 @@
 import evWorkerBundle from 'quorvel-ev-worker-bundle';
 import { evWorkerScript } from './ev-channel.js';
 
-// A dedicated worker made from a blob: address (the page's policy admits
-// workers from nowhere else). The address is released once the worker has
-// answered or failed: by then it has been read.
-export function startEvWorker() {
-  const blob = new Blob([evWorkerScript(evWorkerBundle)], { type: 'text/javascript' });
-  const address = URL.createObjectURL(blob);
-  let worker;
-  try {
-    worker = new Worker(address);
-  } catch (error) {
-    URL.revokeObjectURL(address);
-    throw error;
+// The script's blob: address, made once and kept while the page lives: the
+// EV row's worker, the exact edge's and the index drill's all start from it.
+let scriptAddress = null;
+
+function workerScriptAddress() {
+  if (scriptAddress === null) {
+    scriptAddress = URL.createObjectURL(new Blob([evWorkerScript(evWorkerBundle)], { type: 'text/javascript' }));
   }
-  const release = () => URL.revokeObjectURL(address);
-  worker.addEventListener('message', release, { once: true });
-  worker.addEventListener('error', release, { once: true });
-  return worker;
+  return scriptAddress;
+}
+
+// A dedicated worker made from a blob: address (the page's policy admits
+// workers from nowhere else).
+export function startEvWorker() {
+  return new Worker(workerScriptAddress());
 }

@@ -44,6 +44,12 @@ function edgeChannelNow() {
   return edgeChannel;
 }
 
+// As the EV row's: the worker is made ahead of the first request while the
+// switch is on.
+export function prepareExactEdgeWorker() {
+  if (isEvRowShown() && !edgeWorkerBroken) edgeChannelNow().prepare();
+}
+
 function onEdgeAnswer(value, id) {
   if (edgeCurrent === null || edgeCurrent.id !== id) return;
   edgeCurrent.value = value;

@@ -465,6 +465,30 @@ describe('the channel to the worker', () => {
     assert.deepEqual(delivered, [1]);
   });
 
+  test('prepared ahead: the worker is made once, before any request, and the requests go to it', () => {
+    const { ch, worker, delivered } = channel();
+    assert.equal(ch.prepare(), true);
+    assert.equal(worker.started, 1);
+    assert.deepEqual(worker.posted, [], 'nothing is sent by preparing');
+    assert.equal(ch.prepare(), true);
+    ch.request({ id: 1 });
+    worker.answer(1);
+    assert.deepEqual(delivered, [1]);
+    assert.equal(worker.started, 1, 'made once');
+
+    let attempts = 0;
+    let reported = 0;
+    const refused = createEvChannel(() => {
+      attempts += 1;
+      throw new Error('refused by the policy');
+    }, () => assert.fail('no answer'), () => {
+      reported += 1;
+    });
+    assert.equal(refused.prepare(), false);
+    assert.equal(refused.request({ id: 1 }), false);
+    assert.deepEqual({ attempts, reported }, { attempts: 1, reported: 1 });
+  });
+
   test('a burst of requests: only the last is sent after the busy one, and only its answer is delivered', () => {
     const { ch, worker, delivered } = channel();
     for (let id = 1; id <= 20; id += 1) ch.request({ id });

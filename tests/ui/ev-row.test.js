@@ -182,13 +182,13 @@ describe('switching the row on and off', () => {
     });
   }
 
-  test('one worker for the row for the life of the page, started when it first has something to value, and one for the exact edge', async () => {
+  test('one worker for the row and one for the exact edge for the life of the page, both made before the first tap', async () => {
     const page = await session.openPage({
       storage: SHOW_EV,
       initScript: countWorkersMade,
     });
     assert.deepEqual((await readRow(page)).entries, ['Stand —', 'Hit —', 'Double —', 'Split —']);
-    assert.equal(await page.evaluate(() => window.workersMade), 1, 'the exact edge has a shoe to value from the start');
+    assert.equal(await page.evaluate(() => window.workersMade), 2, 'made once the first frame is drawn');
     await tap(page, 'mine', '9', '2');
     await tap(page, 'dealer', '5');
     await settled(page);
@@ -197,6 +197,20 @@ describe('switching the row on and off', () => {
     await tap(page, 'dealer', '7');
     await settled(page);
     assert.equal(await page.evaluate(() => window.workersMade), 2);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('switched on with no hand on the table: both workers are made after the next frame, before anything is asked', async () => {
+    const page = await session.openPage({ initScript: countWorkersMade });
+    await openSettings(page);
+    await page.check('#evToggle');
+    await page.waitForFunction(() => window.workersMade === 2, null, { timeout: 10000 })
+      .catch(() => assert.fail('both workers made within 10 s of the switch'));
+    await page.click('#closeSettingsBtn');
+    await tap(page, 'mine', '9', '2');
+    await tap(page, 'dealer', '5');
+    await settled(page);
+    assert.equal(await page.evaluate(() => window.workersMade), 2, 'the first position is valued by the worker made before');
     assert.deepEqual(page.errors, []);
   });
 });
