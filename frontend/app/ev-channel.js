@@ -5,8 +5,9 @@
 // request is still the latest one asked: anything older is dropped.
 
 // startWorker() makes the worker (an object with postMessage, onmessage and
-// onerror, like a Worker); it is called once, on the first request or on
-// prepare(), whichever comes first.
+// onerror, like a Worker); it is called once, by prepare() or for the first
+// request to go, whichever comes first (with a schedule, a request goes when
+// the schedule says, so no worker is made in the task that asks).
 // onAnswer(values, id) receives the answer to the latest request;
 // onFailure() is called once if the worker cannot be made or fails to load.
 // schedule(send), if given, decides when a request asked while the worker is
@@ -38,6 +39,7 @@ export function createEvChannel(startWorker, onAnswer, onFailure, schedule = nul
   function sendWaiting() {
     sendScheduled = false;
     if (busy || waiting === null || failed) return;
+    if (!ensureWorker()) return;
     const next = waiting;
     waiting = null;
     send(next);
@@ -75,7 +77,7 @@ export function createEvChannel(startWorker, onAnswer, onFailure, schedule = nul
   return {
     // request: a plain record with a unique `id`.
     request(request) {
-      if (!ensureWorker()) return false;
+      if (failed || (schedule === null && !ensureWorker())) return false;
       latestId = request.id;
       if (busy) {
         waiting = request;

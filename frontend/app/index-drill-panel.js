@@ -7,6 +7,7 @@ import { QuorvelCount } from './engines.js';
 import { deviations, thresholdFor } from './deviations.js';
 import { createEvChannel } from './ev-channel.js';
 import { startEvWorker } from './ev-worker-start.js';
+import { afterNextFrame } from './frames.js';
 import { newDrillSeed, seededRandom } from './drill-random.js';
 import { drillGame, focusTrainingBox, recordDrillRun } from './drill-view.js';
 import { formatDecimal, formatOneDecimal } from './format.js';
@@ -20,6 +21,11 @@ const TEXTS = Object.freeze({
   judged: 'Space goes on.',
   none: 'No index play of this ruleset has a threshold between -3 and +8.',
 });
+
+// A set's first item is drawn before the cost's worker is made (or after
+// this long where no frame is drawn), so that a wrong answer does not wait
+// for it.
+const PREPARE_FALLBACK_MS = 100;
 
 let set = null;
 let elements = null;
@@ -118,6 +124,7 @@ function startSet() {
   v.start.disabled = true;
   focusTrainingBox();
   showItem();
+  afterNextFrame(() => costChannel().prepare(), PREPARE_FALLBACK_MS);
 }
 
 function answer(code) {

@@ -538,6 +538,36 @@ describe('the channel to the worker', () => {
     assert.deepEqual(delivered, [3, 6]);
   });
 
+  test('with a schedule the worker is made when the first sending runs, not by the request; one that cannot be made is reported then', () => {
+    const worker = fakeWorker();
+    const scheduled = [];
+    let made = 0;
+    const ch = createEvChannel(() => {
+      made += 1;
+      return worker;
+    }, () => {}, () => assert.fail('no failure'), (send) => scheduled.push(send));
+    assert.equal(ch.request({ id: 1 }), true);
+    assert.equal(made, 0, 'nothing made in the task that asks');
+    scheduled.shift()();
+    assert.equal(made, 1);
+    assert.deepEqual(worker.posted.map((m) => m.id), [1]);
+
+    const later = [];
+    let reported = 0;
+    const refused = createEvChannel(() => {
+      throw new Error('refused by the policy');
+    }, () => assert.fail('no answer'), () => {
+      reported += 1;
+    }, (send) => later.push(send));
+    assert.equal(refused.request({ id: 1 }), true, 'taken, to go when scheduled');
+    assert.equal(reported, 0);
+    later.shift()();
+    assert.equal(reported, 1);
+    assert.equal(refused.failed, true);
+    assert.equal(refused.request({ id: 2 }), false);
+    assert.deepEqual(later, [], 'nothing more scheduled');
+  });
+
   test('cancelled, or answered for an older request: dropped', () => {
     const { ch, worker, delivered } = channel();
     ch.request({ id: 1 });

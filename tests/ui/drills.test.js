@@ -6,7 +6,7 @@
 const { describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const { useBrowser, waitForReady } = require('../support/browser');
-const { tap } = require('../support/table');
+const { countWorkersMade, tap } = require('../support/table');
 
 const session = useBrowser();
 
@@ -140,10 +140,14 @@ describe('true count', () => {
 
 describe('index plays', () => {
   test('a mistake shows the right play, the threshold and its cost, and the item returns until right twice', async () => {
-    const page = await session.openPage();
+    const page = await session.openPage({ initScript: countWorkersMade });
     await openDrill(page, 'index');
     await focusBox(page);
+    assert.equal(await page.evaluate(() => window.workersMade), 0, 'no worker before a set');
     await page.keyboard.press(' ');
+    // The cost's worker is made once the first item is drawn, before any answer.
+    await page.waitForFunction(() => window.workersMade === 1, null, { timeout: 10000 })
+      .catch(() => assert.fail('the cost\'s worker made within 10 s of the set\'s start'));
 
     const first = await indexItem(page);
     const wrong = first.answers.find((code) => code !== first.correct);
