@@ -9,6 +9,7 @@
 // their keys in their own panel (drill-chooser.js).
 import { currentOverlay } from './overlays.js';
 import { state, switchActiveHand } from './session.js';
+import { cardButton } from './table-view.js';
 import { isTrainingAwaitingNext } from './training-panel.js';
 
 const keyCards = Object.freeze({
@@ -18,8 +19,6 @@ const keyCards = Object.freeze({
 });
 
 const keySections = Object.freeze({ o: 'other', m: 'mine', d: 'dealer' });
-
-const sectionGrids = Object.freeze({ other: 'otherCardButtons', mine: 'myCardButtons', dealer: 'dealerCardButtons' });
 
 const trainingAnswerButtons = Object.freeze({
   h: 'trainingHitBtn', s: 'trainingStandBtn', d: 'trainingDoubleBtn', p: 'trainingSplitBtn',
@@ -122,7 +121,7 @@ function onTableKey(event) {
     // to the page, where the card keys act, with the section as it was.
     document.activeElement.blur();
   } else if (action.card) {
-    document.querySelector(`#${sectionGrids[keyEntrySection]} .card-btn[data-card="${action.card}"]`).click();
+    cardButton(keyEntrySection, action.card).click();
   } else if (action.section) {
     selectKeyEntrySection(action.section);
   } else if (action.press) {

@@ -71,8 +71,18 @@ export function cardButtonEntries(systemKey) {
   }));
 }
 
+// The grids' buttons by section and card, for the keys that press them.
+const cardButtons = { other: new Map(), mine: new Map(), dealer: new Map() };
+
+// The button of a card in a section's grid ('other', 'mine' or 'dealer').
+export function cardButton(section, card) {
+  return cardButtons[section].get(card);
+}
+
 function buildCardGrid(containerId, section, systemKey) {
   const container = document.getElementById(containerId);
+  const bySection = cardButtons[section];
+  bySection.clear();
   const buttons = cardButtonEntries(systemKey).map((entry) => {
     const button = document.createElement('button');
     button.type = 'button';
@@ -83,6 +93,7 @@ function buildCardGrid(containerId, section, systemKey) {
     tag.textContent = entry.tag;
     button.append(entry.label, tag);
     button.addEventListener('click', () => recordCard(entry.card, section));
+    bySection.set(entry.card, button);
     return button;
   });
   container.replaceChildren(...buttons);
