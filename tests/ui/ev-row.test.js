@@ -200,7 +200,7 @@ describe('switching the row on and off', () => {
     assert.deepEqual(page.errors, []);
   });
 
-  test('switched on with no hand on the table: both workers are made after the next frame, before anything is asked', async () => {
+  test('switched on with no hand on the table: both workers are made after the next frame, the row\'s before it has a position to value', async () => {
     const page = await session.openPage({ initScript: countWorkersMade });
     await openSettings(page);
     await page.check('#evToggle');
