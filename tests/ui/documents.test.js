@@ -17,8 +17,24 @@ const INTERFACES = {
   'training-engine': 'QuorvelTraining',
 };
 
+// Notes the order in which the engines publish their interfaces, that is,
+// the order in which their scripts run. (Runs in the page: the names are
+// INTERFACES' values.)
+function watchEnginesRun() {
+  window.enginesRun = [];
+  for (const name of ['QuorvelStrategy', 'QuorvelCount', 'QuorvelAdvantage', 'QuorvelRules', 'QuorvelTraining']) {
+    Object.defineProperty(window, name, {
+      configurable: true,
+      set(value) {
+        window.enginesRun.push(name);
+        Object.defineProperty(window, name, { value, configurable: true, writable: true });
+      },
+    });
+  }
+}
+
 test('the main document loads the five engines in order, then its controller', async () => {
-  const page = await session.openPage();
+  const page = await session.openPage({ initScript: watchEnginesRun });
   const loaded = await page.evaluate(() => ({
     engines: [...document.scripts].filter((s) => s.src).map((s) => new URL(s.src).pathname),
     // Deferred engines and the module script all run once the markup is
@@ -27,10 +43,14 @@ test('the main document loads the five engines in order, then its controller', a
     firstInline: [...document.scripts].findIndex((s) => !s.src && s.type === 'module'),
     runAfterMarkup: [...document.scripts].every((s) => (s.src ? s.defer : s.type === 'module' || s.parentNode === document.head)),
     fetched: performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname),
+    run: window.enginesRun,
   }));
   const expected = ENGINE_ORDER.map((name) => `/${name}.js`);
   assert.deepEqual(loaded.engines, expected);
-  assert.deepEqual(loaded.fetched, expected, 'fetched once each, in order, and nothing else');
+  assert.deepEqual(loaded.run, ENGINE_ORDER.map((name) => INTERFACES[name]), 'run in order');
+  // The fetches go out together; the resource entries come in the order the
+  // answers complete.
+  assert.deepEqual([...loaded.fetched].sort(), [...expected].sort(), 'fetched once each, and nothing else');
   assert.ok(loaded.lastEngine < loaded.firstInline);
   assert.ok(loaded.runAfterMarkup, 'no script holds up the parser in the body: the first frame is drawn once, complete');
   assert.deepEqual(page.errors, []);
