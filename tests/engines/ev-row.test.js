@@ -455,6 +455,17 @@ describe('the channel to the worker', () => {
     });
     return { ch, worker, delivered, failures: () => failures };
   }
+  // A channel whose worker can never be made, with or without a schedule.
+  function refusedChannel(schedule = null) {
+    const counts = { attempts: 0, reported: 0 };
+    const ch = createEvChannel(() => {
+      counts.attempts += 1;
+      throw new Error('refused by the policy');
+    }, () => assert.fail('no answer'), () => {
+      counts.reported += 1;
+    }, schedule);
+    return { ch, counts };
+  }
 
   test('one request, one answer', () => {
     const { ch, worker, delivered } = channel();
@@ -476,17 +487,10 @@ describe('the channel to the worker', () => {
     assert.deepEqual(delivered, [1]);
     assert.equal(worker.started, 1, 'made once');
 
-    let attempts = 0;
-    let reported = 0;
-    const refused = createEvChannel(() => {
-      attempts += 1;
-      throw new Error('refused by the policy');
-    }, () => assert.fail('no answer'), () => {
-      reported += 1;
-    });
+    const { ch: refused, counts } = refusedChannel();
     assert.equal(refused.prepare(), false);
     assert.equal(refused.request({ id: 1 }), false);
-    assert.deepEqual({ attempts, reported }, { attempts: 1, reported: 1 });
+    assert.deepEqual(counts, { attempts: 1, reported: 1 });
   });
 
   test('a burst of requests: only the last is sent after the busy one, and only its answer is delivered', () => {
@@ -553,16 +557,11 @@ describe('the channel to the worker', () => {
     assert.deepEqual(worker.posted.map((m) => m.id), [1]);
 
     const later = [];
-    let reported = 0;
-    const refused = createEvChannel(() => {
-      throw new Error('refused by the policy');
-    }, () => assert.fail('no answer'), () => {
-      reported += 1;
-    }, (send) => later.push(send));
+    const { ch: refused, counts } = refusedChannel((send) => later.push(send));
     assert.equal(refused.request({ id: 1 }), true, 'taken, to go when scheduled');
-    assert.equal(reported, 0);
+    assert.equal(counts.reported, 0);
     later.shift()();
-    assert.equal(reported, 1);
+    assert.equal(counts.reported, 1);
     assert.equal(refused.failed, true);
     assert.equal(refused.request({ id: 2 }), false);
     assert.deepEqual(later, [], 'nothing more scheduled');
@@ -581,18 +580,11 @@ describe('the channel to the worker', () => {
   });
 
   test('a worker that cannot be made or fails to load: reported once, nothing more sent', () => {
-    let attempts = 0;
-    let reported = 0;
-    const ch = createEvChannel(() => {
-      attempts += 1;
-      throw new Error('refused by the policy');
-    }, () => assert.fail('no answer'), () => {
-      reported += 1;
-    });
+    const { ch, counts } = refusedChannel();
     assert.equal(ch.request({ id: 1 }), false);
     assert.equal(ch.request({ id: 2 }), false);
     assert.equal(ch.failed, true);
-    assert.deepEqual({ attempts, reported }, { attempts: 1, reported: 1 }, 'made once, never again; reported once');
+    assert.deepEqual(counts, { attempts: 1, reported: 1 }, 'made once, never again; reported once');
 
     const { ch: loading, worker, failures } = channel();
     loading.request({ id: 1 });
