@@ -2,7 +2,10 @@
 // Tap to painted frame in the real window: the host's test build on Xvfb, the
 // key presses of a whole 8-deck shoe (the shoe of bench/render-per-tap.js,
 // played from the keyboard) sent by the X server through XTEST, one every
-// --interval ms, with compositing on (WebKit's default) and off.
+// --interval ms, with compositing on (WebKit's default, and the program's
+// where the machine has a GPU render node) and off (the program's choice where
+// it has none, as under Xvfb, and the tests' setting). Each mode is set in the
+// host's environment, so the program's own choice does not override it.
 //
 //   node bench/window-taps.js [--interval MS] [--keys N] [--compositing on|off|both]
 //
@@ -153,7 +156,7 @@ async function runMode(compositing, keys, interval) {
   const display = await startDisplay();
   const folders = makeUserFolders();
   const env = hostEnvironment(display, folders);
-  if (compositing) delete env.WEBKIT_DISABLE_COMPOSITING_MODE;
+  env.WEBKIT_DISABLE_COMPOSITING_MODE = compositing ? '0' : '1';
   const host = startHost(display, folders, undefined, env);
   try {
     await host.painted;

@@ -271,9 +271,12 @@ class GtkShell final : public Shell {
     std::optional<std::string> run(const AppConfig& config) override {
         // Before the toolkit and the engine start, while this is the one thread:
         // the engine's processes read it once, from the environment they inherit.
-        const bool paintingChosen = g_getenv(kProcessorPaintingVariable) != nullptr;
-        if (choosesProcessorPainting(driNodeNames(), paintingChosen)) {
+        const std::vector<std::string> driNodes = driNodeNames();
+        if (choosesProcessorPainting(driNodes, g_getenv(kProcessorPaintingVariable) != nullptr)) {
             g_setenv(kProcessorPaintingVariable, "1", FALSE);
+        }
+        if (choosesNoCompositing(driNodes, g_getenv(kNoCompositingVariable) != nullptr)) {
+            g_setenv(kNoCompositingVariable, "1", FALSE);
         }
         g_set_prgname(config.identity.appId.c_str());
         g_set_application_name(config.identity.productName.c_str());

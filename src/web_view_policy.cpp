@@ -98,19 +98,29 @@ PageRecovery::Step PageRecovery::onPageProcessEnded(Clock::time_point now) {
     return repeated ? Step::ShowMessage : Step::LoadAgain;
 }
 
-bool choosesProcessorPainting(const std::vector<std::string>& driNodes, bool variableSet) {
-    if (variableSet) {
-        return false;
-    }
+namespace {
+
+// A GPU's render node: "renderD" and its number.
+bool hasRenderNode(const std::vector<std::string>& driNodes) {
     constexpr std::string_view kRenderNode = "renderD";
     for (const std::string& node : driNodes) {
         const std::string_view name = node;
         if (name.size() > kRenderNode.size() && name.substr(0, kRenderNode.size()) == kRenderNode &&
             name.find_first_not_of("0123456789", kRenderNode.size()) == std::string_view::npos) {
-            return false;
+            return true;
         }
     }
-    return true;
+    return false;
+}
+
+}  // namespace
+
+bool choosesProcessorPainting(const std::vector<std::string>& driNodes, bool variableSet) {
+    return !variableSet && !hasRenderNode(driNodes);
+}
+
+bool choosesNoCompositing(const std::vector<std::string>& driNodes, bool variableSet) {
+    return !variableSet && !hasRenderNode(driNodes);
 }
 
 }  // namespace quorvel

@@ -81,6 +81,20 @@ inline constexpr const char* kProcessorPaintingVariable = "WEBKIT_SKIA_ENABLE_CP
 // in the middle of the first taps. A choice made in the environment stands.
 bool choosesProcessorPainting(const std::vector<std::string>& driNodes, bool variableSet);
 
+// The engine's switch that draws the page as one surface, repainted where it
+// changed, instead of as layers that OpenGL composites into the window at
+// every frame. The engine reads it once, when it starts.
+inline constexpr const char* kNoCompositingVariable = "WEBKIT_DISABLE_COMPOSITING_MODE";
+
+// Whether the GTK shell sets kNoCompositingVariable, decided as for
+// kProcessorPaintingVariable: without a render node the compositor's OpenGL is
+// the software rasteriser, which composites the whole window at every frame
+// an animation runs (a flashing blackjack total keeps both cores of a small
+// machine busy for as long as it is shown, and the taps wait behind it) and
+// compiles its shaders in the middle of the first taps. A choice made in the
+// environment stands.
+bool choosesNoCompositing(const std::vector<std::string>& driNodes, bool variableSet);
+
 // What to do when the page's process has ended without the window closing
 // (crashed, killed, out of memory). The first time the page is loaded again;
 // a second end within kRepeatWindow of the one before means the page cannot

@@ -123,6 +123,56 @@ describe('painting with the processor', () => {
   });
 });
 
+// The names of the threads of the page's process, started under the host.
+function pageProcessThreads(hostPid) {
+  const [page] = webProcessesOf(hostPid);
+  return fs.readdirSync(`/proc/${page}/task`).map((task) => {
+    try {
+      return fs.readFileSync(`/proc/${page}/task/${task}/comm`, 'utf8').trim();
+    } catch {
+      return ''; // the thread ended while we looked
+    }
+  });
+}
+
+describe('drawing without compositing', () => {
+  const VARIABLE = 'WEBKIT_DISABLE_COMPOSITING_MODE';
+  // The engine's compositor runs on a thread of its own, named after it (the
+  // name is cut to the kernel's 15 characters).
+  const compositorThread = (names) => names.some((name) => /Compositor/.test(name));
+  let folders;
+  let host;
+  afterEach(async () => {
+    if (host) await host.kill();
+    host = undefined;
+    if (folders) folders.remove();
+    folders = undefined;
+  });
+
+  // The tests' own environment sets the variable; these start from one that does not.
+  function startWith(value) {
+    folders = makeUserFolders();
+    const env = hostEnvironment(display, folders);
+    delete env[VARIABLE];
+    if (value !== undefined) env[VARIABLE] = value;
+    host = startHost(display, folders, testHost, env);
+    return host.painted;
+  }
+
+  test('is chosen where the machine has no GPU render node, and the page has no compositor', async () => {
+    const renderNode = fs.existsSync('/dev/dri') && fs.readdirSync('/dev/dri').some((name) => /^renderD\d+$/.test(name));
+    await startWith(undefined);
+    assert.equal(pageProcessEnvironment(host.child.pid)[VARIABLE], renderNode ? undefined : '1');
+    assert.equal(compositorThread(pageProcessThreads(host.child.pid)), renderNode);
+  });
+
+  test('is left as the environment sets it: 0 keeps the compositor', async () => {
+    await startWith('0');
+    assert.equal(pageProcessEnvironment(host.child.pid)[VARIABLE], '0');
+    assert.ok(compositorThread(pageProcessThreads(host.child.pid)), pageProcessThreads(host.child.pid).join(', '));
+  });
+});
+
 describe('stored values', () => {
   test('a value stored in one run is read back in the next', async () => {
     const folders = makeUserFolders();

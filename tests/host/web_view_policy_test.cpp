@@ -160,7 +160,9 @@ TEST(PageRecovery, LoadsAgainOnceAndShowsTheMessageOnARepeatSoonAfter) {
     EXPECT_EQ(apart.onPageProcessEnded(start + 3 * PageRecovery::kRepeatWindow + 10s), message);
 }
 
-TEST(ProcessorPainting, ChosenWhereNoRenderNodeAndTheEnvironmentIsSilent) {
+// Processor painting and drawing without compositing: both switches are set
+// where the machine has no render node and the environment does not name them.
+TEST(SwitchesWithoutGpu, ChosenWhereNoRenderNodeAndTheEnvironmentIsSilent) {
     struct Case {
         std::vector<std::string> nodes;
         bool variableSet;
@@ -183,7 +185,9 @@ TEST(ProcessorPainting, ChosenWhereNoRenderNodeAndTheEnvironmentIsSilent) {
             names += node + " ";
         }
         EXPECT_EQ(choosesProcessorPainting(c.nodes, c.variableSet), c.chosen)
-            << "nodes: " << names << "set: " << c.variableSet;
+            << "processor painting; nodes: " << names << "set: " << c.variableSet;
+        EXPECT_EQ(choosesNoCompositing(c.nodes, c.variableSet), c.chosen)
+            << "no compositing; nodes: " << names << "set: " << c.variableSet;
     }
 }
 
