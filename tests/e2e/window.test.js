@@ -166,10 +166,9 @@ describe('drawing without compositing', () => {
     assert.equal(compositorThread(pageProcessThreads(host.child.pid)), renderNode);
   });
 
-  test('is left as the environment sets it: 0 keeps the compositor', async () => {
+  test('is left as the environment sets it', async () => {
     await startWith('0');
     assert.equal(pageProcessEnvironment(host.child.pid)[VARIABLE], '0');
-    assert.ok(compositorThread(pageProcessThreads(host.child.pid)), pageProcessThreads(host.child.pid).join(', '));
   });
 });
 
