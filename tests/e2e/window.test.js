@@ -96,33 +96,6 @@ function pageProcessEnvironment(hostPid) {
   return Object.fromEntries(entries.map((entry) => [entry.slice(0, entry.indexOf('=')), entry.slice(entry.indexOf('=') + 1)]));
 }
 
-describe('painting with the processor', () => {
-  const VARIABLE = 'WEBKIT_SKIA_ENABLE_CPU_RENDERING';
-  let folders;
-  let host;
-  afterEach(async () => {
-    if (host) await host.kill();
-    host = undefined;
-    if (folders) folders.remove();
-    folders = undefined;
-  });
-
-  test('is chosen for the page where the machine has no GPU render node', async () => {
-    const renderNode = fs.existsSync('/dev/dri') && fs.readdirSync('/dev/dri').some((name) => /^renderD\d+$/.test(name));
-    folders = makeUserFolders();
-    host = startHost(display, folders);
-    await host.painted;
-    assert.equal(pageProcessEnvironment(host.child.pid)[VARIABLE], renderNode ? undefined : '1');
-  });
-
-  test('is left as the environment sets it', async () => {
-    folders = makeUserFolders();
-    host = startHost(display, folders, testHost, { ...hostEnvironment(display, folders), [VARIABLE]: '0' });
-    await host.painted;
-    assert.equal(pageProcessEnvironment(host.child.pid)[VARIABLE], '0');
-  });
-});
-
 // The names of the threads of the page's process, started under the host.
 function pageProcessThreads(hostPid) {
   const [page] = webProcessesOf(hostPid);
@@ -135,42 +108,56 @@ function pageProcessThreads(hostPid) {
   });
 }
 
-describe('drawing without compositing', () => {
-  const VARIABLE = 'WEBKIT_DISABLE_COMPOSITING_MODE';
-  // The engine's compositor runs on a thread of its own, named after it (the
-  // name is cut to the kernel's 15 characters).
-  const compositorThread = (names) => names.some((name) => /Compositor/.test(name));
-  let folders;
-  let host;
-  afterEach(async () => {
-    if (host) await host.kill();
-    host = undefined;
-    if (folders) folders.remove();
-    folders = undefined;
-  });
+// The engine's switches the host sets where the machine has no GPU render
+// node, each left as the environment sets it. `check` looks at the page's
+// process for what the switch does, where that does not depend on the machine.
+const SWITCHES_WITHOUT_GPU = [
+  { name: 'painting with the processor', variable: 'WEBKIT_SKIA_ENABLE_CPU_RENDERING' },
+  {
+    name: 'drawing without compositing',
+    variable: 'WEBKIT_DISABLE_COMPOSITING_MODE',
+    // The engine's compositor runs on a thread of its own, named after it
+    // (the name is cut to the kernel's 15 characters).
+    check: (hostPid, renderNode) =>
+      assert.equal(pageProcessThreads(hostPid).some((name) => /Compositor/.test(name)), renderNode, 'a compositor thread'),
+  },
+];
 
-  // The tests' own environment sets the variable; these start from one that does not.
-  function startWith(value) {
-    folders = makeUserFolders();
-    const env = hostEnvironment(display, folders);
-    delete env[VARIABLE];
-    if (value !== undefined) env[VARIABLE] = value;
-    host = startHost(display, folders, testHost, env);
-    return host.painted;
-  }
+for (const { name, variable, check } of SWITCHES_WITHOUT_GPU) {
+  describe(name, () => {
+    const renderNode = fs.existsSync('/dev/dri') && fs.readdirSync('/dev/dri').some((node) => /^renderD\d+$/.test(node));
+    let folders;
+    let host;
+    afterEach(async () => {
+      if (host) await host.kill();
+      host = undefined;
+      if (folders) folders.remove();
+      folders = undefined;
+    });
 
-  test('is chosen where the machine has no GPU render node, and the page has no compositor', async () => {
-    const renderNode = fs.existsSync('/dev/dri') && fs.readdirSync('/dev/dri').some((name) => /^renderD\d+$/.test(name));
-    await startWith(undefined);
-    assert.equal(pageProcessEnvironment(host.child.pid)[VARIABLE], renderNode ? undefined : '1');
-    assert.equal(compositorThread(pageProcessThreads(host.child.pid)), renderNode);
-  });
+    // The tests' own environment may set the variable; these start from one
+    // that does not, or that sets it to `value`.
+    function startWith(value) {
+      folders = makeUserFolders();
+      const env = hostEnvironment(display, folders);
+      delete env[variable];
+      if (value !== undefined) env[variable] = value;
+      host = startHost(display, folders, testHost, env);
+      return host.painted;
+    }
 
-  test('is left as the environment sets it', async () => {
-    await startWith('0');
-    assert.equal(pageProcessEnvironment(host.child.pid)[VARIABLE], '0');
+    test('is chosen for the page where the machine has no GPU render node', async () => {
+      await startWith(undefined);
+      assert.equal(pageProcessEnvironment(host.child.pid)[variable], renderNode ? undefined : '1');
+      if (check) check(host.child.pid, renderNode);
+    });
+
+    test('is left as the environment sets it', async () => {
+      await startWith('0');
+      assert.equal(pageProcessEnvironment(host.child.pid)[variable], '0');
+    });
   });
-});
+}
 
 describe('stored values', () => {
   test('a value stored in one run is read back in the next', async () => {
