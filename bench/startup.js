@@ -6,6 +6,12 @@
 // size as the packed documents. Cold runs start with empty data and cache
 // folders (and dropped page caches when the machine allows it); warm runs
 // reuse the folders of a previous run.
+//
+// Two more pages, the baseline's with a script added, show what the script
+// engine itself costs a page that runs any script at all (the host's page
+// cannot do without): one line of script, and a loop long enough for the
+// engine to compile it. They are measured in the same runs and compared with
+// the baseline; the goal's ratio stays the host's against the baseline.
 //   node bench/startup.js [runs]
 const fs = require('node:fs');
 const os = require('node:os');
@@ -34,7 +40,19 @@ function writeBaselinePage(dir) {
   html = html.replace('</body>', `<div hidden>${filler.repeat(Math.ceil(padding / filler.length))}</div></body>`);
   const file = path.join(dir, 'baseline.html');
   fs.writeFileSync(file, html);
-  return { file, bytes: Buffer.byteLength(html), documentsBytes: total };
+  const withScript = (name, script) => {
+    const scripted = path.join(dir, name);
+    fs.writeFileSync(scripted, html.replace('</body>', `<script>${script}</script></body>`));
+    return scripted;
+  };
+  return {
+    file,
+    oneLine: withScript('one-line.html', 'document.body.dataset.ready = String(1 + 1);'),
+    compiledLoop: withScript('compiled-loop.html',
+      'let sum = 0; for (let i = 0; i < 100000; i++) sum += i % 7; document.body.dataset.ready = String(sum);'),
+    bytes: Buffer.byteLength(html),
+    documentsBytes: total,
+  };
 }
 
 function processTree(root) {
@@ -129,12 +147,14 @@ async function main() {
   const variants = {
     host: [testHost, []],
     baseline: [baselineProgram, [page.file]],
+    oneLine: [baselineProgram, [page.oneLine]],
+    compiledLoop: [baselineProgram, [page.compiledLoop]],
   };
-  const results = { host: { cold: [], warm: [] }, baseline: { cold: [], warm: [] } };
+  const results = Object.fromEntries(Object.keys(variants).map((name) => [name, { cold: [], warm: [] }]));
   let dropped = false;
   try {
     for (let run = 0; run < RUNS; run++) {
-      // Interleaved so that drifting load on the machine touches both alike.
+      // Interleaved so that drifting load on the machine touches all alike.
       for (const [name, [program, args]] of Object.entries(variants)) {
         const folders = makeUserFolders();
         try {
@@ -154,10 +174,11 @@ async function main() {
   console.log(`start-up to first painted frame, ${RUNS} runs each, medians`);
   console.log(`baseline page ${page.bytes} bytes; packed documents ${page.documentsBytes} bytes uncompressed`);
   console.log(`page caches dropped before cold runs: ${dropped ? 'yes' : 'no (not permitted here)'}`);
+  const of = (name, phase, key) => median(results[name][phase].map((r) => r[key]));
   const row = (label, key, unit, digits) => {
     for (const phase of ['cold', 'warm']) {
-      const host = median(results.host[phase].map((r) => r[key]));
-      const base = median(results.baseline[phase].map((r) => r[key]));
+      const host = of('host', phase, key);
+      const base = of('baseline', phase, key);
       console.log(
         `${label.padEnd(22)} ${phase}  host ${host.toFixed(digits).padStart(8)} ${unit}   ` +
           `baseline ${base.toFixed(digits).padStart(8)} ${unit}   ratio ${(host / base).toFixed(3)}`,
@@ -169,6 +190,19 @@ async function main() {
   row('  page load to paint', 'page', 'ms', 1);
   row('process tree RSS', 'rss', 'MiB', 1);
   row('process tree PSS', 'pss', 'MiB', 1);
+  console.log('the baseline page with a script added: what the script engine alone costs, as a ratio to the baseline');
+  const references = [['oneLine', 'one line of script'], ['compiledLoop', 'a loop it compiles']];
+  for (const [key, label, unit, digits] of [['ms', 'time to first paint', 'ms', 1], ['rss', 'process tree RSS', 'MiB', 1],
+    ['pss', 'process tree PSS', 'MiB', 1]]) {
+    for (const phase of ['cold', 'warm']) {
+      const base = of('baseline', phase, key);
+      const cells = references.map(([name, text]) => {
+        const value = of(name, phase, key);
+        return `${text} ${value.toFixed(digits).padStart(8)} ${unit} (${(value / base).toFixed(3)})`;
+      });
+      console.log(`${label.padEnd(22)} ${phase}  ${cells.join('   ')}`);
+    }
+  }
   console.log(`processes in the tree: host ${results.host.warm[0].names.join(', ')}; ` +
     `baseline ${results.baseline.warm[0].names.join(', ')}`);
 }
