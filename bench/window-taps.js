@@ -23,7 +23,10 @@
 // Baseline: the same window, its document replaced by a trivial page whose key
 // handler writes a counter into one element, given the same keys in the same
 // way. Figures: medians and 99th percentiles of key to frame and key to drawn,
-// their ratios to the baseline, and the 99th percentile in 60 Hz frames.
+// their ratios to the baseline, and the 99th percentile in 60 Hz frames; then
+// key to frame by kind of key, since each kind changes a different part of the
+// view (a card for the other players changes the count and the shoe's figures
+// alone, a card into a hand the hand and its advice as well).
 const { execFile } = require('node:child_process');
 const { promisify } = require('node:util');
 
@@ -175,7 +178,18 @@ async function runMode(compositing, keys, interval) {
   }
 }
 
-function report(label, result, keys) {
+// The kind of each key press: a card key is named by the section it goes into.
+function kindsOf(presses) {
+  const sections = { o: 'other players', m: 'my hand', d: 'dealer' };
+  let section = 'my hand';
+  return presses.map(([, key, kind]) => {
+    if (kind === 'section') section = sections[key];
+    if (kind === 'newRound') section = 'my hand';
+    return kind === 'card' ? `card, ${section}` : kind;
+  });
+}
+
+function report(label, result, keys, kinds) {
   const fmt = (v) => v.toFixed(1).padStart(8);
   console.log(`compositing ${label}: ${keys.length} key presses, page clock to host clock within ` +
     `${Math.max(result.app.clockError, result.baseline.clockError).toFixed(2)} ms; cards seen at the end ${result.cardsSeen}`);
@@ -191,17 +205,30 @@ function report(label, result, keys) {
   const slow = result.app.taps.map((t, i) => ({ i, ...t })).sort((x, y) => y.frame - x.frame).slice(0, 6);
   console.log(`slowest taps (index key: key to frame ms): ${slow.map((t) => `${t.i} ${t.key}: ${t.frame.toFixed(0)}`).join(', ')}`);
   console.log(`first taps, key to frame ms: ${result.app.taps.slice(0, 6).map((t) => t.frame.toFixed(0)).join(', ')}`);
+  const byKind = new Map();
+  result.app.taps.forEach((tap, i) => {
+    if (!byKind.has(kinds[i])) byKind.set(kinds[i], []);
+    byKind.get(kinds[i]).push(tap.frame);
+  });
+  console.log(`key to frame by kind of key, app (trivial page, all keys: median ${stats(result.baseline.taps.map((t) => t.frame)).median.toFixed(1)}):`);
+  for (const [kind, values] of byKind) {
+    const sorted = [...values].sort((a, b) => a - b);
+    console.log(`  ${kind.padEnd(26)}${String(values.length).padStart(5)} keys  median ${fmt(percentile(sorted, 50))}` +
+      `  p90 ${fmt(percentile(sorted, 90))}  max ${fmt(sorted[sorted.length - 1])}`);
+  }
 }
 
 async function main() {
   const interval = Number(option('--interval', '120'));
   const modes = option('--compositing', 'both');
-  let keys = keyPresses(dealShoe().actions).map((k) => k[1]);
+  let presses = keyPresses(dealShoe().actions);
   const limit = Number(option('--keys', '0'));
-  if (limit > 0) keys = keys.slice(0, limit);
+  if (limit > 0) presses = presses.slice(0, limit);
+  const keys = presses.map((press) => press[1]);
+  const kinds = kindsOf(presses);
   console.log(`tap to painted frame in the real window: one key every ${interval} ms, times in ms`);
   for (const compositing of modes === 'both' ? [true, false] : [modes === 'on']) {
-    report(compositing ? 'on' : 'off', await runMode(compositing, keys, interval), keys);
+    report(compositing ? 'on' : 'off', await runMode(compositing, keys, interval), keys, kinds);
   }
 }
 
