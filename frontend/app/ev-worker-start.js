@@ -1,7 +1,7 @@
 // Starting an EV worker in the page (the EV row, the exact edge and the index
-// drill have one each). Its script is bundled apart from the page's (ev-worker-main.js) and
-// reaches this module as text: the build bundles it first and hands its
-// output in under the name imported here.
+// drill have one each). Its script is bundled apart from the page's
+// (ev-worker-main.js) and reaches this module as text: the build bundles it
+// first and hands its output in under the name imported here.
 import evWorkerBundle from 'quorvel-ev-worker-bundle';
 import { evWorkerScript } from './ev-channel.js';
 

@@ -82,7 +82,8 @@ function launchBrowser() {
 //     use; false — the page is left as the user first sees it.
 //   storage: { key: text } — values in the page's storage before its first
 //     load (put there by a script in the page, never through browser files).
-//   initScript: a function run in the page before any of its own scripts.
+//   initScript: a function, or a script's text, run in the page before any of
+//     its own scripts.
 //   ready: true (default) — wait for the page's start-up to complete; false —
 //     return once the page has loaded (implies start: false).
 //   viewport, reducedMotion, path: as their names say.

@@ -17,12 +17,11 @@ const INTERFACES = {
   'training-engine': 'QuorvelTraining',
 };
 
-// Notes the order in which the engines publish their interfaces, that is,
-// the order in which their scripts run. (Runs in the page: the names are
-// INTERFACES' values.)
-function watchEnginesRun() {
+// Notes the order in which the engines publish their interfaces (`names`),
+// that is, the order in which their scripts run. Runs in the page.
+function watchEnginesRun(names) {
   window.enginesRun = [];
-  for (const name of ['QuorvelStrategy', 'QuorvelCount', 'QuorvelAdvantage', 'QuorvelRules', 'QuorvelTraining']) {
+  for (const name of names) {
     Object.defineProperty(window, name, {
       configurable: true,
       set(value) {
@@ -34,7 +33,9 @@ function watchEnginesRun() {
 }
 
 test('the main document loads the five engines in order, then its controller', async () => {
-  const page = await session.openPage({ initScript: watchEnginesRun });
+  const page = await session.openPage({
+    initScript: `(${watchEnginesRun})(${JSON.stringify(Object.values(INTERFACES))})`,
+  });
   const loaded = await page.evaluate(() => ({
     engines: [...document.scripts].filter((s) => s.src).map((s) => new URL(s.src).pathname),
     // Deferred engines and the module script all run once the markup is
