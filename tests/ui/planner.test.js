@@ -23,7 +23,9 @@ const SETTINGS = Object.freeze({
 let sim;
 let planner;
 let text;
+let format;
 before(async () => {
+  format = await importApp('shared/format.js');
   sim = await importApp('simulator/sim-game.js');
   planner = await importApp('bankroll/planner.js');
   text = await importApp('bankroll/planner-text.js');
@@ -136,6 +138,9 @@ describe('a run', () => {
     assert.equal(stored.variance.key, '6|h17|das|late|3:2|any|2|norsa');
     assert.ok(Math.abs(stored.variance.value - planner.flatRoundVariance(buckets)) < 1e-12);
 
+    // The table's Kelly bet now divides by it, and says so.
+    assert.equal(await page.getAttribute('#kellyBet', 'title'),
+      `Variance of a round ${format.formatDecimal(planner.flatRoundVariance(buckets), 3)}, from the planner's last run of this game`);
     await page.click('#useKellyRampBtn');
     assert.equal(await page.textContent('#plannerRampStatus'),
       'The table bets by your chosen ramp: ' + kellyUnits.map(text.unitsText).join(', ') + ' units.');

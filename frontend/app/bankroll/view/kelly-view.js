@@ -2,13 +2,14 @@
 // the exact edge of the shoe arrives: while "Show exact EVs" is on that edge
 // is the one it goes by (the meter's until it is known), else the meter's.
 import { kellyLineText } from '../kelly.js';
-import { roundVarianceFor } from '../planner-state.js';
+import { isPlannedVariance, roundVarianceFor } from '../planner-state.js';
+import { formatDecimal } from '../../shared/format.js';
 import { varianceKey } from '../planner-store.js';
 import { currentExactEdge } from '../../exact-values/view/exact-edge-view.js';
 import { isEvRowShown } from '../../exact-values/view/ev-row.js';
 import { meterPlayerEdge } from '../../table/shoe-status.js';
 import { tableRulesOf } from '../../table/table-rules.js';
-import { elementsOnFirstUse, writeHidden, writeText } from '../../shared/view/view-writes.js';
+import { elementsOnFirstUse, writeAttribute, writeHidden, writeText } from '../../shared/view/view-writes.js';
 
 const kellyElements = elementsOnFirstUse({ line: 'kellyBet' });
 
@@ -21,11 +22,13 @@ export function renderKellyBet(session) {
     const meter = meterPlayerEdge(session.numDecks, session.cardsSeen, session.runningCount, session.ruleset, session.system, rules);
     edge = meter === null ? null : meter / 100;
   }
+  const key = varianceKey(session);
+  const variance = roundVarianceFor(key);
   const text = kellyLineText({
     bankroll: session.bankrollAmount,
     fraction: session.kellyFraction,
     edge,
-    variance: roundVarianceFor(varianceKey(session)),
+    variance,
     step: session.betStep,
     minimum: session.tableMin,
     maximum: session.tableMax,
@@ -33,5 +36,10 @@ export function renderKellyBet(session) {
   });
   const { line } = kellyElements();
   writeHidden(line, text === null);
-  if (text !== null) writeText(line, text);
+  if (text === null) return;
+  writeText(line, text);
+  // Which variance the bet divides by, and where it comes from.
+  writeAttribute(line, 'title', isPlannedVariance(key)
+    ? `Variance of a round ${formatDecimal(variance, 3)}, from the planner's last run of this game`
+    : `Variance of a round ${formatDecimal(variance, 2)}, the usual figure (run the planner for this game's own)`);
 }
