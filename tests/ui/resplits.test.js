@@ -35,11 +35,16 @@ describe('choosing how far a pair splits', () => {
     assert.equal(await page.textContent('#strategyStatus'), 'Hi-Lo · S17 · DAS · SP4 · RSA');
     const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('quorvel_game_settings')));
     assert.deepEqual([stored.splitHands, stored.resplitAces], [4, true]);
+    // The meter starts from the full shoe's edge under these rules (8 decks:
+    // 0.35969 % to four hands, aces too; 0.37786 % to three; 0.48578 % to two).
+    assert.equal(await page.textContent('#shoeAdvantageValue'), 'House Edge: 0.36%');
 
     await setSplitRules(page, 3);
     assert.equal(await page.textContent('#strategyStatus'), 'Hi-Lo · S17 · DAS · SP3 · RSA');
+    assert.equal(await page.textContent('#shoeAdvantageValue'), 'House Edge: 0.38%');
     await setSplitRules(page, 2);
     assert.equal(await page.textContent('#strategyStatus'), 'Hi-Lo · S17 · DAS', 'two hands: the default, and no aces split again');
+    assert.equal(await page.textContent('#shoeAdvantageValue'), 'House Edge: 0.49%');
     await page.click('#settingsToggle');
     assert.equal(await page.isDisabled('#resplitAcesInput'), true);
     assert.deepEqual(page.errors, []);

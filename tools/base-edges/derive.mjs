@@ -2,7 +2,7 @@
 // every rule the table can have, the exact engine's value of one round dealt
 // from the full shoe, played at its best, as a house edge in percent rounded
 // to five decimals. Writes the page's table (frontend/app/table/base-edges.js)
-// whole; derivation.md beside this file records how and a run.
+// whole; the 720 entries take about two minutes.
 //
 //   node tools/base-edges/derive.mjs [--check]
 //

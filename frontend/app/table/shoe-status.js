@@ -34,10 +34,12 @@ export function penetrationInfo(numDecks, cardsSeen, penetrationPct) {
 }
 
 // The house edge at the start of a 6- or 8-deck shoe under the table's rules
-// (as tableRulesOf gives them; by default DAS, no surrender, 3:2 and a double
-// on any two cards), or null: no other deck count, and no ruleset key outside
+// (as tableRulesOf gives them; by default DAS, no surrender, 3:2, a double on
+// any two cards and splits to two hands), or null: no other deck count, and no ruleset key outside
 // the four, has a starting edge.
-const DEFAULT_METER_RULES = Object.freeze({ dasAllowed: true, surrender: false, blackjackPays: '3:2', doubleRule: 'any' });
+const DEFAULT_METER_RULES = Object.freeze({
+  dasAllowed: true, surrender: false, blackjackPays: '3:2', doubleRule: 'any', splitHands: 2, resplitAces: false,
+});
 
 export function baseHouseEdge(numDecks, ruleset, tableRules = DEFAULT_METER_RULES) {
   const rules = Object.assign({}, DEFAULT_METER_RULES, tableRules, { ruleset });

@@ -22,14 +22,17 @@ function fullShoe(decks) {
 describe('the starting house edges', () => {
   test('one entry for each deck count and every combination of rules, nothing else', () => {
     const keys = [6, 8].flatMap((decks) => baseEdgeRules().map((rules) => baseEdgeKey(decks, rules)));
-    // Late surrender only where the dealer peeks: 2 x (2 x 2 x 2 x 2 x 3 + 2 x 2 x 2 x 3).
-    assert.equal(keys.length, 144);
+    // Late surrender only where the dealer peeks, resplit aces only with three
+    // or four hands: 2 x (2 x 2 x 2 x 2 x 3 + 2 x 2 x 2 x 3) x (1 + 2 + 2).
+    assert.equal(keys.length, 720);
+    assert.equal(new Set(keys).size, 720);
     assert.deepEqual(Object.keys(BASE_HOUSE_EDGES).sort(), keys.sort());
   });
 
   test('a spread of entries is the exact engine\'s value of the full shoe', () => {
     const all = [6, 8].flatMap((decks) => baseEdgeRules().map((rules) => [decks, rules]));
-    for (let index = 0; index < all.length; index += 9) {
+    // Every 13th: each of the five ways to split comes in turn.
+    for (let index = 0; index < all.length; index += 13) {
       const [decks, rules] = all[index];
       const value = exact.exactRoundValue(fullShoe(decks), exact.exactRules(rules));
       const key = baseEdgeKey(decks, rules);
@@ -50,6 +53,14 @@ describe('the starting house edges', () => {
     assert.ok(at('s17', { doubleRule: '9-11' }) < at('s17', { doubleRule: '10-11' }));
     assert.ok(at('h17', {}) - standard > 0.18 && at('h17', {}) - standard < 0.25);
     assert.ok(at('s17', { dasAllowed: false }) - standard > 0.1 && at('s17', { dasAllowed: false }) - standard < 0.2);
+    // Splitting again to four hands gains about 0.05 %, and aces split again
+    // about 0.07 % more; three hands fall between.
+    const four = at('s17', { splitHands: 4 });
+    assert.ok(standard - four > 0.04 && standard - four < 0.07);
+    assert.ok(four - at('s17', { splitHands: 4, resplitAces: true }) > 0.05 && four - at('s17', { splitHands: 4, resplitAces: true }) < 0.09);
+    assert.ok(at('s17', { splitHands: 3 }) < standard && at('s17', { splitHands: 3 }) > four);
+    // Aces are split again only where a pair may be split to more than two.
+    assert.equal(at('s17', { splitHands: 2, resplitAces: true }), standard);
     // No starting figure for 1, 2 or 4 decks, or for a ruleset outside the four.
     for (const decks of [1, 2, 4]) assert.equal(baseHouseEdge(decks, 's17', rules({})), null);
     assert.equal(baseHouseEdge(6, 'h19', rules({})), null);

@@ -88,6 +88,11 @@ describe('shoe advantage meter', () => {
       50 - 12.5 * 0.6072, 'House Edge: 0.61%', 'bad'],
     [6, 0, 0, 's17', { dasAllowed: true, surrender: true, blackjackPays: '6:5', doubleRule: '10-11' },
       50 - 12.5 * 1.93336, 'House Edge: 1.93%', 'bad'],
+    // Splits to three or four hands, aces again too.
+    [8, 0, 0, 's17', { dasAllowed: true, surrender: false, blackjackPays: '3:2', doubleRule: 'any', splitHands: 4, resplitAces: true },
+      50 - 12.5 * 0.35969, 'House Edge: 0.36%', 'bad'],
+    [6, 0, 0, 'h17', { dasAllowed: true, surrender: false, blackjackPays: '3:2', doubleRule: 'any', splitHands: 3, resplitAces: false },
+      50 - 12.5 * 0.62294, 'House Edge: 0.62%', 'bad'],
     // The system's own true count, halves included: 1.5 over 8 decks.
     [8, 0, 1.5, 's17', undefined, 50 + 12.5 * (0.5 * 1.5 / 8 - 0.48578), 'House Edge: 0.39%', 'bad'],
     // No entry for the deck count or the ruleset.
