@@ -16,7 +16,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.join(here, '..', '..');
 const TABLE = path.join(root, 'frontend', 'app', 'table', 'base-edges.js');
 const exact = await import(pathToFileURL(path.join(root, 'frontend', 'app', 'exact', 'index.js')).href);
-const { baseEdgeKey, BASE_EDGE_DECKS, baseEdgeRules } = await import(pathToFileURL(path.join(root, 'frontend', 'app', 'table', 'base-edge-rules.js')).href);
+const { baseEdgeKey, BASE_EDGE_DECKS, BASE_EDGE_SPLIT_KEYS, baseEdgeRules } = await import(pathToFileURL(path.join(root, 'frontend', 'app', 'table', 'base-edge-rules.js')).href);
 
 function fullShoe(decks) {
   const shoe = {};
@@ -39,17 +39,34 @@ function derive() {
   return entries;
 }
 
+// The table is written compactly, one line per rule but the split with the
+// five ways to split in BASE_EDGE_SPLIT_KEYS' order, and opened out into
+// whole keys when the page loads it.
 function tableText(entries) {
-  const lines = entries.map(([key, edge]) => `  '${key}': ${edge},`);
+  const rows = new Map();
+  for (const [key, edge] of entries) {
+    const parts = key.split('|');
+    const split = BASE_EDGE_SPLIT_KEYS.indexOf(parts.pop());
+    const row = parts.join('|');
+    if (!rows.has(row)) rows.set(row, []);
+    rows.get(row)[split] = edge;
+  }
+  const lines = [...rows].map(([row, edges]) => `  '${row}': [${edges.join(', ')}],`);
   return `// The house edge at the start of a shoe, in percent of the initial bet, for
 // 6 and 8 decks under every rule the table can have: the exact engine's value
 // of one round dealt from the full shoe, played at its best (insurance not
 // taken), rounded to five decimals. Written whole by tools/base-edges/
 // derive.mjs from the engine in exact/; the engine tests check it still
-// agrees. Keys as base-edge-rules.js makes them.
-export const BASE_HOUSE_EDGES = Object.freeze({
+// agrees. Each line holds the five ways to split, in BASE_EDGE_SPLIT_KEYS'
+// order; the table is opened out into keys as base-edge-rules.js makes them.
+import { BASE_EDGE_SPLIT_KEYS } from './base-edge-rules.js';
+
+const BY_RULES = {
 ${lines.join('\n')}
-});
+};
+
+export const BASE_HOUSE_EDGES = Object.freeze(Object.fromEntries(Object.entries(BY_RULES)
+  .flatMap(([rules, edges]) => edges.map((edge, split) => [rules + '|' + BASE_EDGE_SPLIT_KEYS[split], edge]))));
 `;
 }
 

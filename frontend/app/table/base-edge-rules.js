@@ -18,11 +18,17 @@ export function baseEdgeKey(numDecks, rules) {
     rules.blackjackPays, rules.doubleRule, split].join('|');
 }
 
+// The ways a pair may split, in the order baseEdgeRules lists them, and each
+// one's last part of the key.
+const SPLITS = Object.freeze(SPLIT_HANDS.flatMap((splitHands) => (splitHands > 2 ? [false, true] : [false])
+  .map((resplitAces) => Object.freeze({ splitHands, resplitAces }))));
+export const BASE_EDGE_SPLIT_KEYS = Object.freeze(SPLITS.map((split) => baseEdgeKey(0, split).split('|').pop()));
+
 // Every combination of rules a table can have, surrender only with the peek,
-// resplit aces only with more than two hands.
+// resplit aces only with more than two hands; the ways to split vary
+// fastest.
 export function baseEdgeRules() {
-  const splits = SPLIT_HANDS.flatMap((splitHands) => (splitHands > 2 ? [false, true] : [false])
-    .map((resplitAces) => ({ splitHands, resplitAces })));
+  const splits = SPLITS;
   const all = [];
   for (const ruleset of RULESETS) {
     for (const dasAllowed of [true, false]) {
