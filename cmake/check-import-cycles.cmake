@@ -1,39 +1,24 @@
 # Fails when modules of a bundle import each other in a cycle, naming the
 # modules of one such cycle in import order. Reads the metafile esbuild writes
-# for the bundle: every input module with the modules it imports.
+# for the bundle (metafile-imports.cmake).
 #   cmake -DMETAFILE=<metafile.json> -P cmake/check-import-cycles.cmake
 cmake_minimum_required(VERSION 3.20)
 if(NOT METAFILE)
   message(FATAL_ERROR "usage: cmake -DMETAFILE=<esbuild metafile> -P check-import-cycles.cmake")
 endif()
-file(READ "${METAFILE}" meta)
-string(JSON inputs GET "${meta}" inputs)
-string(JSON count LENGTH "${inputs}")
+include("${CMAKE_CURRENT_LIST_DIR}/metafile-imports.cmake")
+read_metafile_imports("${METAFILE}")
+set(names ${metafile_modules})
+list(LENGTH names count)
 if(count EQUAL 0)
   return()
 endif()
 math(EXPR last "${count} - 1")
 
-# Modules by position; edges_<i> holds the positions module i imports.
-set(names)
+# edges_<i> holds the positions module i imports.
 foreach(i RANGE ${last})
-  string(JSON name MEMBER "${inputs}" ${i})
-  list(APPEND names "${name}")
-endforeach()
-foreach(i RANGE ${last})
-  list(GET names ${i} name)
   set(edges_${i})
-  string(JSON imports ERROR_VARIABLE no_imports GET "${inputs}" "${name}" imports)
-  if(no_imports)
-    continue()
-  endif()
-  string(JSON imported LENGTH "${imports}")
-  if(imported EQUAL 0)
-    continue()
-  endif()
-  math(EXPR last_import "${imported} - 1")
-  foreach(k RANGE ${last_import})
-    string(JSON path GET "${imports}" ${k} path)
+  foreach(path IN LISTS metafile_imports_${i})
     list(FIND names "${path}" j)
     if(j GREATER -1)
       list(APPEND edges_${i} ${j})

@@ -1,7 +1,7 @@
 # Fails when a module of a bundle imports across the page's layers, naming the
 # import and the rule it breaks. Reads the metafile esbuild writes for the
-# bundle: every input module with the modules it imports. A module's layer is
-# known from where it sits in the app folder:
+# bundle (metafile-imports.cmake). A module's layer is known from where it
+# sits in the app folder:
 #   exact/...         the exact engine: imports nothing outside exact/;
 #   .../view/...      a view or panel: it may touch the page, and may import
 #                     decisions and other views;
@@ -38,32 +38,17 @@ function(layer_of path out)
   endif()
 endfunction()
 
-file(READ "${METAFILE}" meta)
-string(JSON inputs GET "${meta}" inputs)
-string(JSON count LENGTH "${inputs}")
-if(count EQUAL 0)
-  return()
-endif()
-math(EXPR last "${count} - 1")
+include("${CMAKE_CURRENT_LIST_DIR}/metafile-imports.cmake")
+read_metafile_imports("${METAFILE}")
 
 set(refused)
-foreach(i RANGE ${last})
-  string(JSON name MEMBER "${inputs}" ${i})
+set(i 0)
+foreach(name IN LISTS metafile_modules)
   layer_of("${name}" from)
   if(WORKER AND (from STREQUAL "view" OR from STREQUAL "wiring"))
     list(APPEND refused "the worker's script bundles ${name} (${from}): a worker has no page")
   endif()
-  string(JSON imports ERROR_VARIABLE no_imports GET "${inputs}" "${name}" imports)
-  if(no_imports)
-    continue()
-  endif()
-  string(JSON imported LENGTH "${imports}")
-  if(imported EQUAL 0)
-    continue()
-  endif()
-  math(EXPR last_import "${imported} - 1")
-  foreach(k RANGE ${last_import})
-    string(JSON path GET "${imports}" ${k} path)
+  foreach(path IN LISTS metafile_imports_${i})
     layer_of("${path}" to)
     set(rule "")
     if(from STREQUAL "exact engine" AND NOT to STREQUAL "exact engine")
@@ -77,6 +62,7 @@ foreach(i RANGE ${last})
       list(APPEND refused "${name} (${from}) imports ${path} (${to}): ${rule}")
     endif()
   endforeach()
+  math(EXPR i "${i} + 1")
 endforeach()
 
 if(refused)

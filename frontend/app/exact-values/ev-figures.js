@@ -5,7 +5,7 @@
 import { actionLabels } from '../shared/catalog.js';
 import { cardOrder } from '../shared/cards.js';
 import { activeHandOptions } from '../table/hands.js';
-import { tableRulesOf } from '../table/table-rules.js';
+import { tableRulesKey, tableRulesOf } from '../table/table-rules.js';
 
 // The row's entries in their order, each an action's label.
 export const evOptions = Object.freeze([
@@ -40,19 +40,12 @@ export function evRequestFor(session) {
   // the other hand may still draw from the same shoe.
   const splitHand = session.myHands.length > 1;
   const otherHands = session.myHands.filter((hand, index) => index !== session.activeHandIndex).map((hand) => hand.slice());
-  const rules = tableRulesOf(session);
   return {
     hand: session.myHands[session.activeHandIndex].slice(),
     upcard: session.dealerHand[0],
     numDecks: session.numDecks,
     rankCounts,
-    ruleset: session.ruleset,
-    dasAllowed: session.dasAllowed !== false,
-    surrender: rules.surrender,
-    doubleRule: rules.doubleRule,
-    blackjackPays: rules.blackjackPays,
-    splitHands: rules.splitHands,
-    resplitAces: rules.resplitAces,
+    ...tableRulesOf(session),
     splitHand,
     otherHands,
     handsInRound: session.myHands.length,
@@ -63,9 +56,7 @@ export function evRequestFor(session) {
 // Two requests with the same key have the same answer. Built on every render
 // that has a position, so it is a plain join rather than JSON.
 export function evRequestKey(request) {
-  let key = request.hand.join(',') + '|' + request.upcard + '|' + request.numDecks + '|' + request.ruleset + '|' +
-    request.dasAllowed + '|' + request.surrender + request.doubleRule + request.blackjackPays + request.splitHands +
-    request.resplitAces + '|' +
+  let key = request.hand.join(',') + '|' + request.upcard + '|' + request.numDecks + '|' + tableRulesKey(request) + '|' +
     request.open.double + request.open.split + request.open.surrender + '|' + request.splitHand + '|' +
     request.otherHands.map((hand) => hand.join(',')).join(';') + '|';
   for (const card of cardOrder) key += request.rankCounts[card] + ',';

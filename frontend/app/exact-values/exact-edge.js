@@ -4,7 +4,7 @@
 // plain functions of a session and of the worker's answer.
 import { cardOrder } from '../shared/cards.js';
 import { EV_NO_VALUE_TEXT } from './ev-figures.js';
-import { tableRulesOf } from '../table/table-rules.js';
+import { tableRulesKey, tableRulesOf } from '../table/table-rules.js';
 
 const EDGE_LABEL = 'Exact edge: ';
 
@@ -13,25 +13,12 @@ const EDGE_LABEL = 'Exact edge: ';
 export function exactEdgeRequestFor(session) {
   const rankCounts = {};
   for (const card of cardOrder) rankCounts[card] = session.rankCounts[card] || 0;
-  const rules = tableRulesOf(session);
-  return {
-    kind: 'edge',
-    numDecks: session.numDecks,
-    rankCounts,
-    ruleset: session.ruleset,
-    dasAllowed: session.dasAllowed !== false,
-    surrender: rules.surrender,
-    doubleRule: rules.doubleRule,
-    blackjackPays: rules.blackjackPays,
-    splitHands: rules.splitHands,
-    resplitAces: rules.resplitAces,
-  };
+  return { kind: 'edge', numDecks: session.numDecks, rankCounts, ...tableRulesOf(session) };
 }
 
 // Two requests with the same key have the same answer.
 export function exactEdgeRequestKey(request) {
-  let key = request.numDecks + '|' + request.ruleset + '|' + request.dasAllowed + '|' + request.surrender +
-    request.doubleRule + request.blackjackPays + request.splitHands + request.resplitAces + '|';
+  let key = request.numDecks + '|' + tableRulesKey(request) + '|';
   for (const card of cardOrder) key += request.rankCounts[card] + ',';
   return key;
 }

@@ -567,16 +567,11 @@ export class ShoeSolver {
     return value;
   }
 
-  // The expected value of one round from this shoe, per unit of the initial
-  // bet, played by the fixed strategy of the rules' playbook (playbook.js):
-  // each first two-card hand as its cell says, where the rules let it, every
-  // hit and every split hand as the playbook's table decides; insurance is
-  // not taken.
-  playbookRoundValue() {
+  // The tables a round's value reads: the unsplit hands', and each pair's
+  // split hands with as many more pair cards out as resplits can take, every
+  // up-card at once. Gives the unsplit hands' table.
+  prepareRound() {
     const counts = this.counts;
-    const cards = this.cards;
-    const book = this.rules.playbook;
-    if (cards < 3 || !book) return NaN;
     const unsplit = this.evaluate(0, ALL_UPCARDS, -1);
     for (let pair = 1; pair <= RANK_COUNT; pair += 1) {
       if (counts[pair] < 2) continue;
@@ -584,7 +579,49 @@ export class ShoeSolver {
       const mostOut = Math.min(2 * (this.maxSplitHands(pair) - 2), counts[pair] - 2);
       for (let extra = 1; extra <= mostOut; extra += 1) this.splitParts(pair, extra, ALL_UPCARDS);
     }
-    const { child, hard, total } = graph;
+    return unsplit;
+  }
+
+  // The value of one round from this shoe: every up-card and first two-card
+  // hand weighed by its chance, the hand worth handValue(hand, first, second,
+  // up, slot) (first <= second, the cards' ranks; slot the hand's against up).
+  roundOver(handValue) {
+    const counts = this.counts;
+    const cards = this.cards;
+    const { child } = graph;
+    let value = 0;
+    for (let up = 1; up <= RANK_COUNT; up += 1) {
+      if (counts[up] === 0) continue;
+      const pUp = counts[up] / cards;
+      const rest = cards - 1;
+      let byUp = 0;
+      for (let first = 1; first <= RANK_COUNT; first += 1) {
+        const firstLeft = counts[first] - (first === up ? 1 : 0);
+        if (firstLeft <= 0) continue;
+        const single = child[first];
+        for (let second = first; second <= RANK_COUNT; second += 1) {
+          const secondLeft = counts[second] - (second === up ? 1 : 0) - (second === first ? 1 : 0);
+          if (secondLeft <= 0) continue;
+          const p = (first === second ? 1 : 2) * (firstLeft / rest) * (secondLeft / (rest - 1));
+          const hand = child[single * STRIDE + second];
+          byUp += p * handValue(hand, first, second, up, hand * UPS + up - 1);
+        }
+      }
+      value += pUp * byUp;
+    }
+    return value;
+  }
+
+  // The expected value of one round from this shoe, per unit of the initial
+  // bet, played by the fixed strategy of the rules' playbook (playbook.js):
+  // each first two-card hand as its cell says, where the rules let it, every
+  // hit and every split hand as the playbook's table decides; insurance is
+  // not taken.
+  playbookRoundValue() {
+    const book = this.rules.playbook;
+    if (this.cards < 3 || !book) return NaN;
+    const unsplit = this.prepareRound();
+    const { hard, total } = graph;
     const rules = this.rules;
     const play = (code, hand, first, second, up) => {
       const slot = hand * UPS + up - 1;
@@ -610,80 +647,32 @@ export class ShoeSolver {
           return unsplit.stand[slot];
       }
     };
-    let value = 0;
-    for (let up = 1; up <= RANK_COUNT; up += 1) {
-      if (counts[up] === 0) continue;
-      const pUp = counts[up] / cards;
-      const rest = cards - 1;
-      let byUp = 0;
-      for (let first = 1; first <= RANK_COUNT; first += 1) {
-        const firstLeft = counts[first] - (first === up ? 1 : 0);
-        if (firstLeft <= 0) continue;
-        const single = child[first];
-        for (let second = first; second <= RANK_COUNT; second += 1) {
-          const secondLeft = counts[second] - (second === up ? 1 : 0) - (second === first ? 1 : 0);
-          if (secondLeft <= 0) continue;
-          const p = (first === second ? 1 : 2) * (firstLeft / rest) * (secondLeft / (rest - 1));
-          const hand = child[single * STRIDE + second];
-          const slot = hand * UPS + up - 1;
-          const code = first === second ? book.pairs[first * UPS + up - 1] : book.twoCard[slot];
-          byUp += p * (total[hand] === 21 ? unsplit.stand[slot] : play(code, hand, first, second, up));
-        }
-      }
-      value += pUp * byUp;
-    }
-    return value;
+    return this.roundOver((hand, first, second, up, slot) => {
+      if (total[hand] === 21) return unsplit.stand[slot];
+      const code = first === second ? book.pairs[first * UPS + up - 1] : book.twoCard[slot];
+      return play(code, hand, first, second, up);
+    });
   }
 
   // The expected value of one round from this shoe, per unit of the initial
   // bet, played at its best; insurance is not taken.
   roundValue() {
-    const counts = this.counts;
-    const cards = this.cards;
-    if (cards < 3) return NaN;
-    const unsplit = this.evaluate(0, ALL_UPCARDS, -1);
-    for (let pair = 1; pair <= RANK_COUNT; pair += 1) {
-      if (counts[pair] < 2) continue;
-      this.evaluate(pair, ALL_UPCARDS, -1);
-      // The split hands with more pair cards out, every up-card at once.
-      const mostOut = Math.min(2 * (this.maxSplitHands(pair) - 2), counts[pair] - 2);
-      for (let extra = 1; extra <= mostOut; extra += 1) this.splitParts(pair, extra, ALL_UPCARDS);
-    }
-    const { child } = graph;
-    let value = 0;
-    for (let up = 1; up <= RANK_COUNT; up += 1) {
-      if (counts[up] === 0) continue;
-      const pUp = counts[up] / cards;
-      const rest = cards - 1;
-      let byUp = 0;
-      for (let first = 1; first <= RANK_COUNT; first += 1) {
-        const firstLeft = counts[first] - (first === up ? 1 : 0);
-        if (firstLeft <= 0) continue;
-        const single = child[first];
-        for (let second = first; second <= RANK_COUNT; second += 1) {
-          const secondLeft = counts[second] - (second === up ? 1 : 0) - (second === first ? 1 : 0);
-          if (secondLeft <= 0) continue;
-          const p = (first === second ? 1 : 2) * (firstLeft / rest) * (secondLeft / (rest - 1));
-          const hand = child[single * STRIDE + second];
-          const slot = hand * UPS + up - 1;
-          let best = unsplit.stand[slot];
-          if (!(graph.total[hand] === 21)) {
-            if (best < unsplit.hit[slot]) best = unsplit.hit[slot];
-            if (best < unsplit.double[slot]) best = unsplit.double[slot];
-            if (first === second) {
-              const split = this.splitValue(first, up);
-              if (best < split) best = split;
-            }
-            if (this.rules.surrender) {
-              const giveUp = surrenderValue(this.dist[this.distAt(hand, up, true) + BLACKJACK]);
-              if (best < giveUp) best = giveUp;
-            }
-          }
-          byUp += p * best;
-        }
+    if (this.cards < 3) return NaN;
+    const unsplit = this.prepareRound();
+    return this.roundOver((hand, first, second, up, slot) => {
+      let best = unsplit.stand[slot];
+      if (graph.total[hand] === 21) return best;
+      if (best < unsplit.hit[slot]) best = unsplit.hit[slot];
+      if (best < unsplit.double[slot]) best = unsplit.double[slot];
+      if (first === second) {
+        const split = this.splitValue(first, up);
+        if (best < split) best = split;
       }
-      value += pUp * byUp;
-    }
-    return value;
+      if (this.rules.surrender) {
+        const giveUp = surrenderValue(this.dist[this.distAt(hand, up, true) + BLACKJACK]);
+        if (best < giveUp) best = giveUp;
+      }
+      return best;
+    });
   }
 }

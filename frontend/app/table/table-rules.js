@@ -64,6 +64,13 @@ export function tableRulesOf(session) {
   };
 }
 
+// A key of the rules tableRulesOf gives: two sets of rules with the same key
+// value every hand alike.
+export function tableRulesKey(rules) {
+  return rules.ruleset + '|' + rules.dasAllowed + '|' + rules.surrender + '|' + rules.doubleRule + '|' +
+    rules.blackjackPays + '|' + rules.splitHands + '|' + rules.resplitAces;
+}
+
 // The header's words for the rules beyond the defaults: "LS", "6:5",
 // "D9–11", "D10–11", "SP3" or "SP4" (split to that many hands), "RSA"
 // (resplit aces); none for the defaults.

@@ -5,30 +5,21 @@
 // enough to work out on paper.
 const { describe, test, before } = require('node:test');
 const assert = require('node:assert/strict');
-const path = require('node:path');
-const { pathToFileURL } = require('node:url');
 const fixture = require('../fixtures/exact-analyzer.json');
+const { EXACT_MODULE, RANKS, DEFINITIONS, AGREEMENT, fullShoe, assertClose: close } = require('../../support/exact');
 
-const MODULE = pathToFileURL(path.join(__dirname, '..', '..', '..', 'frontend', 'app', 'exact', 'index.js')).href;
-const RANKS = ['2', '3', '4', '5', '6', '7', '8', '9', '10', 'A'];
 const FIXTURE_RULES = {
   's17 das': { ruleset: 's17', dasAllowed: true },
   's17 no das': { ruleset: 's17', dasAllowed: false },
   'h17 das': { ruleset: 'h17', dasAllowed: true },
   'h17 no das': { ruleset: 'h17', dasAllowed: false },
 };
-// The analyzer's columns for the two definitions of play after a split.
-const DEFINITIONS = [['unsplit', 0], ['optimal', 1]];
-const AGREEMENT = 1e-9;
 
 let engine;
 before(async () => {
-  engine = await import(MODULE);
+  engine = await import(EXACT_MODULE);
 });
 
-function fullShoe(decks) {
-  return Object.fromEntries(RANKS.map((rank) => [rank, rank === '10' ? 16 * decks : 4 * decks]));
-}
 
 function minus(shoe, cards) {
   const left = { ...shoe };
@@ -40,10 +31,6 @@ function dealable(shoe, cards) {
   return RANKS.every((rank) => cards.filter((card) => card === rank).length <= shoe[rank]);
 }
 
-function close(actual, expected, tolerance, what) {
-  assert.ok(typeof actual === 'number' && Math.abs(actual - expected) <= tolerance,
-    `${what}: ${actual} against ${expected} (difference ${actual - expected})`);
-}
 
 describe('agreement with the analyzer, case by case', () => {
   // Each case: a composition under a rule set, every hand, split and round

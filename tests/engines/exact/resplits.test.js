@@ -6,18 +6,13 @@
 // play after a split. And what resplitting means for the hand in play.
 const { describe, test, before } = require('node:test');
 const assert = require('node:assert/strict');
-const path = require('node:path');
-const { pathToFileURL } = require('node:url');
 const fixture = require('../fixtures/exact-analyzer-resplits.json');
+const { EXACT_MODULE, DEFINITIONS, AGREEMENT, fullShoe, assertClose } = require('../../support/exact');
 
-const MODULE = pathToFileURL(path.join(__dirname, '..', '..', '..', 'frontend', 'app', 'exact', 'index.js')).href;
-const RANKS = ['2', '3', '4', '5', '6', '7', '8', '9', '10', 'A'];
-const DEFINITIONS = [['unsplit', 0], ['optimal', 1]];
-const AGREEMENT = 1e-9;
 
 let engine;
 before(async () => {
-  engine = await import(MODULE);
+  engine = await import(EXACT_MODULE);
 });
 
 function pageRules(rules, postSplit) {
@@ -31,11 +26,9 @@ function pageRules(rules, postSplit) {
 }
 
 function close(actual, expected, what) {
-  assert.ok(typeof actual === 'number' && Math.abs(actual - expected) <= AGREEMENT,
-    `${what}: ${actual} against ${expected} (difference ${actual - expected})`);
+  assertClose(actual, expected, AGREEMENT, what);
 }
 
-const fullShoe = (decks) => Object.fromEntries(RANKS.map((rank) => [rank, (rank === '10' ? 16 : 4) * decks]));
 
 describe('agreement with the analyzer with resplits, case by case', () => {
   for (const entry of fixture.cases) {

@@ -6,19 +6,14 @@
 // engine's own values of a full shoe.
 const { describe, test, before } = require('node:test');
 const assert = require('node:assert/strict');
-const path = require('node:path');
-const { pathToFileURL } = require('node:url');
 const fixture = require('../fixtures/exact-analyzer-table-rules.json');
+const { EXACT_MODULE, RANKS, DEFINITIONS, AGREEMENT, fullShoe, assertClose } = require('../../support/exact');
 const { importApp } = require('../../support/modules');
 
-const MODULE = pathToFileURL(path.join(__dirname, '..', '..', '..', 'frontend', 'app', 'exact', 'index.js')).href;
-const RANKS = ['2', '3', '4', '5', '6', '7', '8', '9', '10', 'A'];
-const DEFINITIONS = [['unsplit', 0], ['optimal', 1]];
-const AGREEMENT = 1e-9;
 
 let engine;
 before(async () => {
-  engine = await import(MODULE);
+  engine = await import(EXACT_MODULE);
 });
 
 // The page's rules from the analyzer's options as the fixture names them.
@@ -34,8 +29,7 @@ function pageRules(rules, postSplit) {
 }
 
 function close(actual, expected, what) {
-  assert.ok(typeof actual === 'number' && Math.abs(actual - expected) <= AGREEMENT,
-    `${what}: ${actual} against ${expected} (difference ${actual - expected})`);
+  assertClose(actual, expected, AGREEMENT, what);
 }
 
 describe('agreement with the analyzer under the table\'s own rules, case by case', () => {
@@ -94,7 +88,7 @@ describe('the late-surrender charts', () => {
     test(`${ruleset}: ${cells.join(', ')}`, async () => {
       const strategy = await importApp('advice/strategy.js');
       const rules = engine.exactRules({ ruleset, dasAllowed: true, surrender: true });
-      const shoe = Object.fromEntries(RANKS.map((rank) => [rank, rank === '10' ? 128 : 32]));
+      const shoe = fullShoe(8);
       const solver = engine.createExactSolver().load(shoe, rules);
       const found = new Set();
       const disagreements = [];

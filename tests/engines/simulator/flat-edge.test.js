@@ -8,6 +8,7 @@ const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const { importApp } = require('../../support/modules');
 const { simCli } = require('../../support/simulator');
+const { fullShoe } = require('../../support/exact');
 
 const ROUNDS = 40000000;
 
@@ -37,9 +38,6 @@ const GAMES = [
   ['8 decks, S17, DAS, split to three hands', { numDecks: 8, splitHands: 3 }],
 ];
 
-function fullShoe(decks) {
-  return Object.fromEntries(exact.EXACT_RANKS.map((rank) => [rank, (rank === '10' ? 16 : 4) * decks]));
-}
 
 describe('a fixed basic strategy, simulated and exact', () => {
   for (const [what, table] of GAMES) {

@@ -6,6 +6,7 @@
 const { before, describe, test } = require('node:test');
 const assert = require('node:assert/strict');
 const { importApp } = require('../../support/modules');
+const { fullShoe } = require('../../support/exact');
 
 let BASE_HOUSE_EDGES, baseEdgeKey, baseEdgeRules, exact, baseHouseEdge;
 before(async () => {
@@ -15,9 +16,6 @@ before(async () => {
   exact = await importApp('exact/index.js');
 });
 
-function fullShoe(decks) {
-  return Object.fromEntries(['2', '3', '4', '5', '6', '7', '8', '9', '10', 'A'].map((rank) => [rank, (rank === '10' ? 16 : 4) * decks]));
-}
 
 describe('the starting house edges', () => {
   test('one entry for each deck count and every combination of rules, nothing else', () => {
