@@ -9,10 +9,7 @@ import { formatAmount, formatDecimal } from '../shared/format.js';
 // to i + 1; the first also below 1, the last from 4 on.
 export const spreadTable = Object.freeze([1, 2, 4, 6, 8]);
 
-// ramp: a planner's ramp (units from a true count of 0 and below to +8 and
-// above) the table bets by instead, where the player chose one.
-export function betUnitsFor(tc, ramp = null) {
-  if (ramp) return ramp[Math.min(Math.max(Math.floor(tc), 0), ramp.length - 1)];
+export function betUnitsFor(tc) {
   const index = Math.min(Math.max(Math.floor(tc), 0), spreadTable.length - 1);
   return spreadTable[index];
 }

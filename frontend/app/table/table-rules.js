@@ -11,10 +11,6 @@ export const DOUBLE_RULES = Object.freeze(['any', '9-11', '10-11']);
 
 export const SPLIT_HANDS = Object.freeze([2, 3, 4]);
 
-export const DEFAULT_TABLE_RULES = Object.freeze({
-  surrenderRule: 'none', blackjackPays: '3:2', doubleRule: 'any', splitHands: 2, resplitAces: false,
-});
-
 // The hard totals a restricted table lets a two-card hand double on.
 const DOUBLE_TOTALS = Object.freeze({ '9-11': Object.freeze([9, 10, 11]), '10-11': Object.freeze([10, 11]) });
 

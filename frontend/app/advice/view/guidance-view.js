@@ -4,7 +4,8 @@ import { checkBetUnit } from '../../settings/field-checks.js';
 import { checkField, showFieldValue } from '../../settings/view/field-view.js';
 import { formatShortest } from '../../shared/format.js';
 import { tableRamp } from '../../bankroll/planner-state.js';
-import { betUnitsFor, strategyStatusText, suggestedBetText, suggestionFor } from '../guidance.js';
+import { rampUnitsAt } from '../../bankroll/planner.js';
+import { strategyStatusText, suggestedBetText, suggestionFor } from '../guidance.js';
 import { tableRuleTags } from '../../table/table-rules.js';
 import { changeSetting } from '../../table/session.js';
 import { elementsOnFirstUse, writeClass, writeText } from '../../shared/view/view-writes.js';
@@ -16,13 +17,14 @@ export function renderStrategyStatus(session) {
     tableRuleTags(session)));
 }
 
-// normTc: the true count on the Hi-Lo scale.
+// normTc: the true count on the Hi-Lo scale. The bet follows the table's
+// ramp: the planner's where the player chose one, else the spread.
 export function renderBetGuidance(session, normTc) {
   const view = guidanceElements();
   const suggestion = suggestionFor(normTc);
   writeText(view.suggestion, suggestion.text);
   writeClass(view.suggestion, 'suggestion-row tone-' + suggestion.tone);
-  writeText(view.bet, suggestedBetText(session.currency, session.baseUnit, betUnitsFor(normTc, tableRamp())));
+  writeText(view.bet, suggestedBetText(session.currency, session.baseUnit, rampUnitsAt(tableRamp(), normTc)));
 }
 
 // The currency symbol beside the bet field and the start screen's base unit.
