@@ -14,12 +14,18 @@ import { elementsOnFirstUse, writeAttribute, writeHidden, writeText } from '../.
 const kellyElements = elementsOnFirstUse({ line: 'kellyBet' });
 
 export function renderKellyBet(session) {
-  const rules = tableRulesOf(session);
+  const { line } = kellyElements();
+  // Without a bankroll there is no line, and nothing to work out for it.
+  if (!(session.bankrollAmount > 0)) {
+    writeHidden(line, true);
+    return;
+  }
   let edge = null;
   const exact = isEvRowShown() ? currentExactEdge() : undefined;
   if (typeof exact === 'number') edge = exact;
   else {
-    const meter = meterPlayerEdge(session.numDecks, session.cardsSeen, session.runningCount, session.ruleset, session.system, rules);
+    const meter = meterPlayerEdge(session.numDecks, session.cardsSeen, session.runningCount, session.ruleset, session.system,
+      tableRulesOf(session));
     edge = meter === null ? null : meter / 100;
   }
   const key = varianceKey(session);
@@ -34,7 +40,6 @@ export function renderKellyBet(session) {
     maximum: session.tableMax,
     currency: session.currency,
   });
-  const { line } = kellyElements();
   writeHidden(line, text === null);
   if (text === null) return;
   writeText(line, text);
